@@ -1,0 +1,39 @@
+#pragma once
+// What one command is: its name, how it runs and its body. Modules describe their commands
+// with these records; the command table in `run` collects them.
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "core/arguments.hpp"
+#include "core/host_services.hpp"
+#include "core/result.hpp"
+
+namespace quenby {
+
+enum class ReplyStatus {
+  ok,               // `value` holds the result
+  failed,           // `message` is the sentence for the user
+  bad_arguments,    // `message` is the argument error
+  unknown_command,  // `message` says the command does not exist
+};
+
+struct CommandReply {
+  ReplyStatus status = ReplyStatus::ok;
+  nlohmann::json value;
+  std::string message;
+};
+
+using CommandBody = std::function<Result<nlohmann::json>(const Arguments&, const HostServices&)>;
+
+struct CommandSpec {
+  std::string name;
+  CommandBody body;
+  // Answered at once on the delivering thread instead of on the worker pool.
+  bool synchronous = false;
+  // Commands with the same value of this string argument take effect in the order issued.
+  std::string ordered_by;
+};
+
+}  // namespace quenby

@@ -1,0 +1,31 @@
+#include "run/command_dispatcher.hpp"
+
+namespace quenby {
+
+void CommandDispatcher::dispatch(std::string name, nlohmann::json args, Reply reply) {
+  const CommandSpec* spec = table_.find(name);
+  if (spec == nullptr) {
+    reply(unknown_command_reply(name));
+    return;
+  }
+  if (spec->synchronous) {
+    reply(table_.run(name, args));
+    return;
+  }
+  // The lane is chosen here, on the issuing thread, so issue order is what counts.
+  std::string lane;
+  if (!spec->ordered_by.empty() && args.is_object()) {
+    const auto it = args.find(spec->ordered_by);
+    if (it != args.end() && it->is_string()) lane = spec->ordered_by + ":" + it->get<std::string>();
+  }
+  auto task = [this, name = std::move(name), args = std::move(args), reply = std::move(reply)] {
+    reply(table_.run(name, args));
+  };
+  if (!lane.empty()) {
+    pool_.post_in_lane(lane, std::move(task));
+    return;
+  }
+  pool_.post(std::move(task));
+}
+
+}  // namespace quenby

@@ -1,0 +1,39 @@
+#include "run/command_table.hpp"
+
+namespace quenby {
+
+CommandTable::CommandTable(HostServices services) : services_(services) {
+  add_storage_commands(commands_);
+  add_secrets_commands(commands_);
+  add_ai_commands(commands_);
+  add_external_commands(commands_);
+}
+
+const CommandSpec* CommandTable::find(std::string_view name) const {
+  // Exact, byte-for-byte match: a different letter case is another (unknown) name.
+  for (const auto& spec : commands_) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+CommandReply unknown_command_reply(std::string_view name) {
+  return {.status = ReplyStatus::unknown_command,
+          .value = nullptr,
+          .message = "Command " + std::string(name) + " not found."};
+}
+
+CommandReply CommandTable::run(std::string_view name, const nlohmann::json& args) const {
+  const CommandSpec* spec = find(name);
+  if (spec == nullptr) return unknown_command_reply(name);
+  const Arguments arguments(spec->name, args);
+  auto result = spec->body(arguments, services_);
+  if (result) return {.status = ReplyStatus::ok, .value = std::move(*result), .message = {}};
+  const Failure& failure = result.error();
+  return {.status = failure.kind == FailureKind::bad_arguments ? ReplyStatus::bad_arguments
+                                                                : ReplyStatus::failed,
+          .value = nullptr,
+          .message = failure.message};
+}
+
+}  // namespace quenby

@@ -1,0 +1,39 @@
+#pragma once
+// The twelve commands the interface can call. Plain C++: a name, a JSON argument object in,
+// one JSON value or one sentence out. The window and the serve mode are thin transports over it.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/result.hpp"
+#include "core/command.hpp"
+
+namespace quenby {
+
+class CommandTable {
+ public:
+  explicit CommandTable(HostServices services);
+
+  [[nodiscard]] const CommandSpec* find(std::string_view name) const;
+  [[nodiscard]] const HostServices& services() const { return services_; }
+  [[nodiscard]] const std::vector<CommandSpec>& commands() const { return commands_; }
+
+  // Decodes and runs one command on the calling thread.
+  [[nodiscard]] CommandReply run(std::string_view name, const nlohmann::json& args) const;
+
+ private:
+  HostServices services_;
+  std::vector<CommandSpec> commands_;
+};
+
+CommandReply unknown_command_reply(std::string_view name);
+
+// Each module adds its own commands.
+void add_storage_commands(std::vector<CommandSpec>& table);
+void add_secrets_commands(std::vector<CommandSpec>& table);
+void add_ai_commands(std::vector<CommandSpec>& table);
+void add_external_commands(std::vector<CommandSpec>& table);
+
+}  // namespace quenby

@@ -1,0 +1,43 @@
+#include "core/command.hpp"
+#include "run/command_table.hpp"
+#include "secrets/provider_keys.hpp"
+
+namespace quenby {
+namespace {
+
+Result<nlohmann::json> save_secret(const Arguments& args, const HostServices& services) {
+  const auto id = QUENBY_TRY(args.string("providerId"));
+  const auto key = QUENBY_TRY(args.string("apiKey"));
+  QUENBY_CHECK(secrets::save_cloud_provider_secret(*services.credentials, id, key));
+  return nlohmann::json(nullptr);
+}
+
+Result<nlohmann::json> get_secret(const Arguments& args, const HostServices& services) {
+  const auto id = QUENBY_TRY(args.string("providerId"));
+  auto key = QUENBY_TRY(secrets::get_cloud_provider_secret(*services.credentials, id));
+  if (!key) return nlohmann::json(nullptr);
+  return nlohmann::json(std::move(*key));
+}
+
+Result<nlohmann::json> has_secret(const Arguments& args, const HostServices& services) {
+  const auto id = QUENBY_TRY(args.string("providerId"));
+  const auto key = QUENBY_TRY(secrets::get_cloud_provider_secret(*services.credentials, id));
+  return nlohmann::json(key.has_value());
+}
+
+Result<nlohmann::json> remove_secret(const Arguments& args, const HostServices& services) {
+  const auto id = QUENBY_TRY(args.string("providerId"));
+  QUENBY_CHECK(secrets::remove_cloud_provider_secret(*services.credentials, id));
+  return nlohmann::json(nullptr);
+}
+
+}  // namespace
+
+void add_secrets_commands(std::vector<CommandSpec>& table) {
+  table.push_back({.name = "quenby_save_cloud_provider_secret", .body = save_secret, .synchronous = false, .ordered_by = {}});
+  table.push_back({.name = "quenby_get_cloud_provider_secret", .body = get_secret, .synchronous = false, .ordered_by = {}});
+  table.push_back({.name = "quenby_has_cloud_provider_secret", .body = has_secret, .synchronous = false, .ordered_by = {}});
+  table.push_back({.name = "quenby_remove_cloud_provider_secret", .body = remove_secret, .synchronous = false, .ordered_by = {}});
+}
+
+}  // namespace quenby

@@ -1,0 +1,40 @@
+#include "core/command.hpp"
+#include "run/command_table.hpp"
+#include "storage/vault.hpp"
+
+namespace quenby {
+namespace {
+
+Result<nlohmann::json> read_values(const Arguments& args, const HostServices& services) {
+  const auto keys = QUENBY_TRY(args.string_array("keys"));
+  const storage::Vault vault(*services.data_folder, *services.credentials);
+  auto values = QUENBY_TRY(vault.read_values(keys));
+  nlohmann::json out = nlohmann::json::object();
+  for (auto& [key, value] : values) out[key] = std::move(value);
+  return out;
+}
+
+Result<nlohmann::json> write_value(const Arguments& args, const HostServices& services) {
+  const auto key = QUENBY_TRY(args.string("key"));
+  const auto value = QUENBY_TRY(args.string("value"));
+  const storage::Vault vault(*services.data_folder, *services.credentials);
+  QUENBY_CHECK(vault.write_value(key, value));
+  return nlohmann::json(nullptr);
+}
+
+Result<nlohmann::json> remove_value(const Arguments& args, const HostServices& services) {
+  const auto key = QUENBY_TRY(args.string("key"));
+  const storage::Vault vault(*services.data_folder, *services.credentials);
+  QUENBY_CHECK(vault.remove_value(key));
+  return nlohmann::json(nullptr);
+}
+
+}  // namespace
+
+void add_storage_commands(std::vector<CommandSpec>& table) {
+  table.push_back({.name = "quenby_read_storage_values", .body = read_values, .synchronous = false, .ordered_by = {}});
+  table.push_back({.name = "quenby_write_storage_value", .body = write_value, .synchronous = false, .ordered_by = "key"});
+  table.push_back({.name = "quenby_remove_storage_value", .body = remove_value, .synchronous = false, .ordered_by = "key"});
+}
+
+}  // namespace quenby

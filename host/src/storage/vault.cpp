@@ -1,0 +1,446 @@
+#include "storage/vault.hpp"
+
+#include <fcntl.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "core/base64.hpp"
+#include "core/random.hpp"
+#include "core/utf8.hpp"
+
+namespace quenby::storage {
+namespace {
+
+constexpr const char* kKeyNotAllowed = "That local vault key is not allowed.";
+constexpr const char* kNoDataFolder = "Quenby could not locate the local app data folder.";
+constexpr const char* kCannotReadVault = "Quenby could not read the local vault.";
+constexpr const char* kNotReadable = "A local vault value is not readable.";
+constexpr const char* kUnsupported = "This local vault value uses an unsupported format.";
+constexpr const char* kMissingNonce = "A local vault value is missing its encryption nonce.";
+constexpr const char* kInvalidNonce = "A local vault value has an invalid encryption nonce.";
+constexpr const char* kMissingPayload = "A local vault value is missing its encrypted content.";
+constexpr const char* kCannotOpenKey = "Quenby could not open the local vault key.";
+constexpr const char* kCannotUnlock = "Quenby could not unlock a local vault value.";
+constexpr const char* kNotText = "A local vault value is not valid text.";
+constexpr const char* kCannotPrepareFolder = "Quenby could not prepare the local vault folder.";
+constexpr const char* kCannotPrepareEncryption = "Quenby could not prepare local vault encryption.";
+constexpr const char* kCannotEncrypt = "Quenby could not encrypt that local vault value.";
+constexpr const char* kCannotSave = "Quenby could not save that local vault value.";
+constexpr const char* kCannotRemove = "Quenby could not remove that local vault value.";
+constexpr const char* kKeychainOpen = "Quenby could not open the system keychain.";
+constexpr const char* kKeyRead = "Quenby could not read the local vault key.";
+constexpr const char* kKeyCreate = "Quenby could not create a local vault key.";
+constexpr const char* kKeySave = "Quenby could not save the local vault key.";
+constexpr const char* kKeyNotReadable = "The local vault key is not readable.";
+constexpr const char* kKeySize = "The local vault key has an unexpected size.";
+
+constexpr std::size_t kNonceBytes = 12;
+constexpr std::size_t kTagBytes = 16;
+constexpr int kChunk = 1 << 30;  // EVP takes int lengths
+
+struct CipherCtxFree {
+  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
+
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f) : fd(f) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+  int release() {
+    const int f = fd;
+    fd = -1;
+    return f;
+  }
+};
+
+const std::uint8_t* bytes_of(std::string_view s) {
+  return reinterpret_cast<const std::uint8_t*>(s.data());
+}
+
+// AES-256-GCM set up with the key; nullptr when the cipher cannot be prepared.
+CipherCtx make_gcm(const VaultKey& key, const std::uint8_t* nonce, bool encrypt) {
+  CipherCtx ctx(EVP_CIPHER_CTX_new());
+  if (!ctx) return nullptr;
+  const bool ok =
+      encrypt
+          ? EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+                EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1 &&
+                EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.bytes().data(), nonce) == 1
+          : EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+                EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1 &&
+                EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.bytes().data(), nonce) == 1;
+  if (!ok) return nullptr;
+  return ctx;
+}
+
+bool feed_aad(EVP_CIPHER_CTX* ctx, std::string_view aad, bool encrypt) {
+  int out_len = 0;
+  for (std::size_t off = 0; off < aad.size(); off += kChunk) {
+    const int n = static_cast<int>(std::min<std::size_t>(kChunk, aad.size() - off));
+    const int rc = encrypt ? EVP_EncryptUpdate(ctx, nullptr, &out_len, bytes_of(aad) + off, n)
+                           : EVP_DecryptUpdate(ctx, nullptr, &out_len, bytes_of(aad) + off, n);
+    if (rc != 1) return false;
+  }
+  return true;
+}
+
+bool crypt(EVP_CIPHER_CTX* ctx, const std::uint8_t* in, std::size_t size, std::uint8_t* out,
+           bool encrypt) {
+  for (std::size_t off = 0; off < size; off += kChunk) {
+    const int n = static_cast<int>(std::min<std::size_t>(kChunk, size - off));
+    int out_len = 0;
+    const int rc = encrypt ? EVP_EncryptUpdate(ctx, out + off, &out_len, in + off, n)
+                           : EVP_DecryptUpdate(ctx, out + off, &out_len, in + off, n);
+    if (rc != 1 || out_len != n) return false;
+  }
+  return true;
+}
+
+// Creates `dir` (and missing parents) so that folders we make are private to the user.
+bool make_private_dirs(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  if (dir.has_parent_path() && dir.parent_path() != dir) {
+    if (!make_private_dirs(dir.parent_path())) return false;
+  }
+  if (::mkdir(dir.c_str(), 0700) == 0) return true;
+  return errno == EEXIST && std::filesystem::is_directory(dir, ec);
+}
+
+// Reads a whole file. nullopt + exists=false when there is no file.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path, bool& exists) {
+  exists = true;
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.fd < 0) {
+    if (errno == ENOENT) exists = false;
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::string out;
+  out.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  for (;;) {
+    if (got == out.size()) out.resize(out.size() + 4096);  // the file grew under us
+    const ssize_t n = ::read(fd.fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  out.resize(got);
+  return out;
+}
+
+long default_write(int fd, const void* data, unsigned long size) { return ::write(fd, data, size); }
+
+// A plain JSON string body with nothing to unescape: no quote, backslash or control byte.
+bool is_plain_string_body(std::string_view s) {
+  for (const char c : s) {
+    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  return true;
+}
+
+// Reads exactly the layout this program writes, without a general JSON parse (values can be
+// tens of megabytes). Anything else is left to the general parser.
+std::optional<EncryptedStorageValue> parse_canonical(std::string_view text) {
+  const auto take = [&text](std::string_view lit) {
+    if (!text.starts_with(lit)) return false;
+    text.remove_prefix(lit.size());
+    return true;
+  };
+  const auto take_string = [&text](std::string& out) {
+    const auto end = text.find('"');
+    if (end == std::string_view::npos) return false;
+    const std::string_view body = text.substr(0, end);
+    if (!is_plain_string_body(body)) return false;
+    out.assign(body);
+    text.remove_prefix(end + 1);
+    return true;
+  };
+  EncryptedStorageValue v;
+  if (!take("{\n  \"schema\": \"") || !take_string(v.schema) || !take(",\n  \"version\": ")) {
+    return std::nullopt;
+  }
+  std::size_t digits = 0;
+  while (digits < text.size() && digits < 4 && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  if (digits == 0 || digits > 3 || (digits > 1 && text[0] == '0')) return std::nullopt;
+  v.version = std::stoi(std::string(text.substr(0, digits)));
+  if (v.version > 255) return std::nullopt;
+  text.remove_prefix(digits);
+  if (!take(",\n  \"nonce\": \"") || !take_string(v.nonce) || !take(",\n  \"payload\": \"") ||
+      !take_string(v.payload) || !take("\n}") || !text.empty()) {
+    return std::nullopt;
+  }
+  return v;
+}
+
+}  // namespace
+
+VaultKey::~VaultKey() { OPENSSL_cleanse(bytes_.data(), bytes_.size()); }
+
+Result<void> validate_storage_key(std::string_view key) {
+  if (key.size() < 5 || key.size() > 120 || !key.starts_with("norv.")) return fail(kKeyNotAllowed);
+  return ok();
+}
+
+std::string value_file_name(std::string_view key) { return base64::encode_url_unpadded(key) + ".json"; }
+
+Result<std::filesystem::path> vault_folder(const platform::DataFolder& folder) {
+  auto base = folder.application_data();
+  if (!base) return fail(kNoDataFolder);
+  return *base / "vault";
+}
+
+Result<std::filesystem::path> storage_value_path(const platform::DataFolder& folder,
+                                                 std::string_view key) {
+  auto dir = QUENBY_TRY(vault_folder(folder));
+  return dir / value_file_name(key);
+}
+
+Result<VaultKey> decode_vault_key(std::string_view text) {
+  auto bytes = base64::decode_standard(text);
+  if (!bytes) return fail(kKeyNotReadable);
+  if (bytes->size() != 32) {
+    OPENSSL_cleanse(bytes->data(), bytes->size());
+    return fail(kKeySize);
+  }
+  std::array<std::uint8_t, 32> key{};
+  std::copy(bytes->begin(), bytes->end(), key.begin());
+  OPENSSL_cleanse(bytes->data(), bytes->size());
+  VaultKey out(key);
+  OPENSSL_cleanse(key.data(), key.size());
+  return out;
+}
+
+Result<VaultKey> vault_key(platform::CredentialStore& store) {
+  auto current = store.open({std::string(kVaultKeyService), std::string(kVaultKeyAccount)});
+  if (!current) return fail(kKeychainOpen);
+  {
+    auto read = current->read();
+    if (read.ok) {
+      auto key = decode_vault_key(read.value);
+      OPENSSL_cleanse(read.value.data(), read.value.size());
+      return key;  // a damaged key is reported, never replaced
+    }
+    if (read.error != platform::CredentialError::no_entry) return fail(kKeyRead);
+  }
+  auto legacy = store.open({std::string(kLegacyVaultKeyService), std::string(kVaultKeyAccount)});
+  if (!legacy) return fail(kKeychainOpen);
+  auto read = legacy->read();
+  if (read.ok) {
+    auto key = QUENBY_TRY(decode_vault_key(read.value));
+    const bool saved = current->write(read.value).ok;
+    OPENSSL_cleanse(read.value.data(), read.value.size());
+    if (!saved) return fail(kKeySave);
+    return key;  // the earlier product's entry stays in place
+  }
+  if (read.error != platform::CredentialError::no_entry) return fail(kKeyRead);
+
+  auto fresh = random_bytes(32);
+  if (!fresh) return fail(kKeyCreate);
+  std::string text = base64::encode_standard(*fresh);
+  std::array<std::uint8_t, 32> bytes{};
+  std::copy(fresh->begin(), fresh->end(), bytes.begin());
+  OPENSSL_cleanse(fresh->data(), fresh->size());
+  VaultKey key(bytes);
+  OPENSSL_cleanse(bytes.data(), bytes.size());
+  const bool saved = current->write(text).ok;
+  OPENSSL_cleanse(text.data(), text.size());
+  if (!saved) return fail(kKeySave);
+  return key;
+}
+
+Result<EncryptedStorageValue> encrypt_value(platform::CredentialStore& store,
+                                            std::string_view associated_data,
+                                            std::string_view plaintext) {
+  auto nonce = random_bytes(kNonceBytes);
+  if (!nonce) return fail(kCannotPrepareEncryption);
+  const VaultKey key = QUENBY_TRY(vault_key(store));
+  CipherCtx ctx = make_gcm(key, nonce->data(), true);
+  if (!ctx) return fail(kCannotOpenKey);
+
+  std::vector<std::uint8_t> sealed(plaintext.size() + kTagBytes);
+  int final_len = 0;
+  if (!feed_aad(ctx.get(), associated_data, true) ||
+      !crypt(ctx.get(), bytes_of(plaintext), plaintext.size(), sealed.data(), true) ||
+      EVP_EncryptFinal_ex(ctx.get(), sealed.data() + plaintext.size(), &final_len) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes,
+                          sealed.data() + plaintext.size()) != 1) {
+    return fail(kCannotEncrypt);
+  }
+  return EncryptedStorageValue{.schema = std::string(kSchema),
+                               .version = 1,
+                               .nonce = base64::encode_standard(*nonce),
+                               .payload = base64::encode_standard(sealed)};
+}
+
+std::string serialize_encrypted_value(const EncryptedStorageValue& value) {
+  // Every field is plain ASCII (a fixed name and base64), so no escaping is ever needed.
+  std::string out;
+  out.reserve(value.payload.size() + value.nonce.size() + value.schema.size() + 80);
+  out += "{\n  \"schema\": \"";
+  out += value.schema;
+  out += "\",\n  \"version\": ";
+  out += std::to_string(value.version);
+  out += ",\n  \"nonce\": \"";
+  out += value.nonce;
+  out += "\",\n  \"payload\": \"";
+  out += value.payload;
+  out += "\"\n}";
+  return out;
+}
+
+Result<EncryptedStorageValue> parse_encrypted_value(std::string_view text) {
+  if (auto fast = parse_canonical(text)) return std::move(*fast);
+  const auto doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return fail(kNotReadable);
+  const auto field = [&doc](const char* name) -> const nlohmann::json* {
+    const auto it = doc.find(name);
+    return it == doc.end() ? nullptr : &*it;
+  };
+  const auto* schema = field("schema");
+  const auto* version = field("version");
+  const auto* nonce = field("nonce");
+  const auto* payload = field("payload");
+  if (schema == nullptr || !schema->is_string() || version == nullptr || nonce == nullptr ||
+      !nonce->is_string() || payload == nullptr || !payload->is_string()) {
+    return fail(kNotReadable);
+  }
+  // The version is a byte-sized whole number; a fraction or anything out of range is unreadable.
+  if (!version->is_number_integer()) return fail(kNotReadable);
+  if (version->is_number_unsigned() ? version->get<std::uint64_t>() > 255
+                                    : version->get<std::int64_t>() < 0 ||
+                                          version->get<std::int64_t>() > 255) {
+    return fail(kNotReadable);
+  }
+  return EncryptedStorageValue{.schema = schema->get<std::string>(),
+                               .version = version->get<int>(),
+                               .nonce = nonce->get<std::string>(),
+                               .payload = payload->get<std::string>()};
+}
+
+Result<std::string> decrypt_value(platform::CredentialStore& store, std::string_view key,
+                                  const EncryptedStorageValue& value) {
+  if ((value.schema != kSchema && value.schema != kLegacySchema) || value.version != 1) {
+    return fail(kUnsupported);
+  }
+  const auto nonce = base64::decode_standard(value.nonce);
+  if (!nonce) return fail(kMissingNonce);
+  if (nonce->size() != kNonceBytes) return fail(kInvalidNonce);
+  auto sealed = base64::decode_standard(value.payload);
+  if (!sealed) return fail(kMissingPayload);
+
+  const VaultKey vault = QUENBY_TRY(vault_key(store));
+  CipherCtx ctx = make_gcm(vault, nonce->data(), false);
+  if (!ctx) return fail(kCannotOpenKey);
+  if (sealed->size() < kTagBytes) return fail(kCannotUnlock);
+  const std::size_t body = sealed->size() - kTagBytes;
+  std::string plain(body, '\0');
+  int final_len = 0;
+  if (!feed_aad(ctx.get(), key, false) ||
+      !crypt(ctx.get(), sealed->data(), body, reinterpret_cast<std::uint8_t*>(plain.data()), false) ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, sealed->data() + body) != 1 ||
+      EVP_DecryptFinal_ex(ctx.get(), nullptr, &final_len) != 1) {
+    OPENSSL_cleanse(plain.data(), plain.size());
+    return fail(kCannotUnlock);
+  }
+  if (!is_valid_utf8(plain)) return fail(kNotText);
+  return plain;
+}
+
+Result<std::optional<std::string>> read_storage_value(const platform::DataFolder& folder,
+                                                      platform::CredentialStore& store,
+                                                      std::string_view key) {
+  const auto path = QUENBY_TRY(storage_value_path(folder, key));
+  bool exists = true;
+  auto text = read_whole_file(path, exists);
+  if (!text) {
+    if (!exists) return std::optional<std::string>();  // no file: no value, no key lookup
+    return fail(kCannotReadVault);
+  }
+  if (!is_valid_utf8(*text)) return fail(kCannotReadVault);
+  const auto record = QUENBY_TRY(parse_encrypted_value(*text));
+  auto plain = QUENBY_TRY(decrypt_value(store, key, record));
+  return std::optional<std::string>(std::move(plain));
+}
+
+std::filesystem::path temporary_path_for(const std::filesystem::path& path) {
+  // One fixed name per value file: writes of one key never overlap, and a write cut short by a
+  // crash leaves at most one stray file, which the next write of that key reuses.
+  return path.parent_path() / ("." + path.filename().string() + ".tmp");
+}
+
+bool replace_file_atomically(const std::filesystem::path& path, std::string_view content,
+                             WriteFunction write_fn) {
+  if (write_fn == nullptr) write_fn = default_write;
+  const auto temp = temporary_path_for(path);
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (fd.fd < 0) return false;
+  const auto abandon = [&temp, &fd] {
+    if (fd.fd >= 0) ::close(fd.release());
+    ::unlink(temp.c_str());
+    return false;
+  };
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const long n = write_fn(fd.fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return abandon();
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd.fd) != 0) return abandon();
+  if (::close(fd.release()) != 0) return abandon();
+  if (::rename(temp.c_str(), path.c_str()) != 0) return abandon();
+  // Make the rename itself durable.
+  Fd dir(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd >= 0) (void)::fsync(dir.fd);
+  return true;
+}
+
+Result<std::vector<std::pair<std::string, std::string>>> Vault::read_values(
+    const std::vector<std::string>& keys) const {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::set<std::string_view> seen;
+  for (const auto& key : keys) {
+    QUENBY_CHECK(validate_storage_key(key));
+    auto value = QUENBY_TRY(read_storage_value(folder_, store_, key));
+    if (value && seen.insert(key).second) out.emplace_back(key, std::move(*value));
+  }
+  return out;
+}
+
+Result<void> Vault::write_value(std::string_view key, std::string_view value,
+                                WriteFunction write_fn) const {
+  QUENBY_CHECK(validate_storage_key(key));
+  const auto path = QUENBY_TRY(storage_value_path(folder_, key));
+  if (!make_private_dirs(path.parent_path())) return fail(kCannotPrepareFolder);
+  const auto record = QUENBY_TRY(encrypt_value(store_, key, value));
+  const std::string text = serialize_encrypted_value(record);
+  if (!replace_file_atomically(path, text, write_fn)) return fail(kCannotSave);
+  return ok();
+}
+
+Result<void> Vault::remove_value(std::string_view key) const {
+  QUENBY_CHECK(validate_storage_key(key));
+  const auto path = QUENBY_TRY(storage_value_path(folder_, key));
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return fail(kCannotRemove);
+  return ok();
+}
+
+}  // namespace quenby::storage

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "support/test_host.hpp"
+
+namespace quenby {
+namespace {
+
+TEST(CommandTable, HasExactlyTheTwelveCommandsAndOneSynchronous) {
+  testing::TestHost host;
+  const std::vector<std::string> names = {
+      "quenby_read_storage_values",      "quenby_write_storage_value",
+      "quenby_remove_storage_value",     "quenby_save_cloud_provider_secret",
+      "quenby_get_cloud_provider_secret", "quenby_has_cloud_provider_secret",
+      "quenby_remove_cloud_provider_secret", "quenby_create_ai_approval_token",
+      "quenby_run_approved_ai_request",  "quenby_check_ollama",
+      "quenby_pull_ollama_model",        "quenby_open_external_url"};
+  ASSERT_EQ(host.table->commands().size(), names.size());
+  for (const auto& name : names) {
+    const CommandSpec* spec = host.table->find(name);
+    ASSERT_NE(spec, nullptr) << name;
+    EXPECT_EQ(spec->synchronous, name == "quenby_create_ai_approval_token") << name;
+  }
+}
+
+TEST(CommandTable, NamesMatchByteForByte) {
+  testing::TestHost host;
+  for (const char* name : {"QUENBY_READ_STORAGE_VALUES", "quenby_read_storage_Values",
+                           "quenby_read_storage_values ", "", "quenby_unknown"}) {
+    const auto reply = host.run(name, {{"keys", nlohmann::json::array()}});
+    EXPECT_EQ(reply.status, ReplyStatus::unknown_command) << name;
+  }
+}
+
+TEST(CommandTable, ArgumentsAreCheckedBeforeTheBodyRuns) {
+  testing::TestHost host;
+  struct Case {
+    const char* command;
+    nlohmann::json args;
+    ReplyStatus expected;
+  };
+  const std::vector<Case> cases = {
+      {"quenby_write_storage_value", {{"key", "norv.x"}}, ReplyStatus::bad_arguments},
+      {"quenby_write_storage_value", {{"key", "norv.x"}, {"value", 5}}, ReplyStatus::bad_arguments},
+      {"quenby_write_storage_value", {{"key", "norv.x"}, {"value", nullptr}}, ReplyStatus::bad_arguments},
+      {"quenby_write_storage_value", nlohmann::json::array(), ReplyStatus::bad_arguments},
+      {"quenby_read_storage_values", {{"keys", {"norv.a", 3}}}, ReplyStatus::bad_arguments},
+      {"quenby_read_storage_values", {{"keys", "norv.a"}}, ReplyStatus::bad_arguments},
+      {"quenby_has_cloud_provider_secret", nlohmann::json::object(), ReplyStatus::bad_arguments},
+      // Keys that are not listed are ignored.
+      {"quenby_read_storage_values", {{"keys", nlohmann::json::array()}, {"extra", true}}, ReplyStatus::ok},
+  };
+  for (const auto& c : cases) {
+    const auto reply = host.run(c.command, c.args);
+    EXPECT_EQ(reply.status, c.expected) << c.command << " " << c.args.dump();
+    if (c.expected == ReplyStatus::bad_arguments) {
+      EXPECT_FALSE(reply.message.empty());
+    }
+  }
+  // Nothing ran: no vault folder, no vault key.
+  EXPECT_FALSE(std::filesystem::exists(host.vault_dir()));
+  EXPECT_EQ(host.credentials.size(), 0U);
+}
+
+TEST(CommandTable, EmptyKeyListReadsAsEmptyObject) {
+  testing::TestHost host;
+  const auto reply = host.run("quenby_read_storage_values", {{"keys", nlohmann::json::array()}});
+  ASSERT_EQ(reply.status, ReplyStatus::ok);
+  EXPECT_EQ(reply.value, nlohmann::json::object());
+}
+
+}  // namespace
+}  // namespace quenby
