@@ -85,20 +85,26 @@ inline Result<void> ok() { return {}; }
 
 }  // namespace quenby
 
+#define QUENBY_CONCAT_INNER_(a, b) a##b
+#define QUENBY_CONCAT_(a, b) QUENBY_CONCAT_INNER_(a, b)
+
 // Early return on failure: `auto v = QUENBY_TRY(expr);` (GCC/Clang statement expression).
-#define QUENBY_TRY(...)                                          \
-  ({                                                            \
-    auto quenby_try_result_ = (__VA_ARGS__);                    \
-    if (!quenby_try_result_) {                                  \
-      return ::quenby::fail(std::move(quenby_try_result_.error())); \
-    }                                                           \
-    std::move(quenby_try_result_).value();                      \
+// Each use gets its own variable name, so uses can nest.
+#define QUENBY_TRY(...) QUENBY_TRY_AS_(QUENBY_CONCAT_(quenby_try_, __COUNTER__), __VA_ARGS__)
+#define QUENBY_TRY_AS_(var, ...)                         \
+  ({                                                     \
+    auto var = (__VA_ARGS__);                            \
+    if (!var) {                                          \
+      return ::quenby::fail(std::move(var.error()));     \
+    }                                                    \
+    std::move(var).value();                              \
   })
 
-#define QUENBY_CHECK(...)                                        \
-  do {                                                          \
-    auto quenby_check_result_ = (__VA_ARGS__);                  \
-    if (!quenby_check_result_) {                                \
-      return ::quenby::fail(std::move(quenby_check_result_.error())); \
-    }                                                           \
+#define QUENBY_CHECK(...) QUENBY_CHECK_AS_(QUENBY_CONCAT_(quenby_check_, __COUNTER__), __VA_ARGS__)
+#define QUENBY_CHECK_AS_(var, ...)                       \
+  do {                                                   \
+    auto var = (__VA_ARGS__);                            \
+    if (!var) {                                          \
+      return ::quenby::fail(std::move(var.error()));     \
+    }                                                    \
   } while (false)
