@@ -47,17 +47,16 @@ function getChannel(): Promise<ShellInvoke> {
   return channel;
 }
 
-/** Runs one host command. Rejects with an Error whose message is the host's sentence. */
+/**
+ * Runs one host command. A failure rejects with whatever the host gave (its sentence, as a
+ * string); `errorText` turns any rejection into text.
+ */
 export async function invokeCommand<T = unknown>(
   command: string,
   args: Record<string, unknown> = {},
 ): Promise<T> {
   const invoke = await getChannel();
-  try {
-    return (await invoke(command, args)) as T;
-  } catch (reason) {
-    throw reason instanceof Error ? reason : new Error(errorText(reason));
-  }
+  return (await invoke(command, args)) as T;
 }
 
 /** The message of an error, or the text form of anything else that was thrown. */

@@ -1,0 +1,161 @@
+import { createFallbackBackend } from './fallback-backend';
+import { createNativeBackend } from './native-backend';
+import { errorText, hasShell, invokeCommand } from './shell-channel';
+import type { StorageBackend, StorageStatus } from './storage-backend';
+import { startupReadKeys } from './storage-keys';
+
+/** The answer of `quenby_run_approved_ai_request`. */
+export interface DesktopAiResponse {
+  text: string;
+}
+
+/** The answer of `quenby_check_ollama`. */
+export interface OllamaStatus {
+  reachable: boolean;
+  models: string[];
+  message: string;
+}
+
+/** The answer of `quenby_pull_ollama_model`. */
+export interface OllamaPullResult {
+  model: string;
+  message: string;
+}
+
+/**
+ * What the rest of the interface uses to reach the host. Each member wraps one host command; a
+ * failed command rejects with the host's sentence, unchanged.
+ */
+export interface QuenbyDesktop {
+  [member: string]: unknown;
+  version: 1;
+  system: {
+    [member: string]: unknown;
+    openExternalUrl(url: string): Promise<void>;
+  };
+  ai: {
+    [member: string]: unknown;
+    createApprovalToken(requestId: string): Promise<string>;
+    runApprovedRequest(request: object): Promise<DesktopAiResponse>;
+    checkOllama(): Promise<OllamaStatus>;
+    pullOllamaModel(model: string): Promise<OllamaPullResult>;
+  };
+  secrets: {
+    [member: string]: unknown;
+    saveCloudProviderSecret(providerId: string, apiKey: string): Promise<void>;
+    getCloudProviderSecret(providerId: string): Promise<string | null>;
+    hasCloudProviderSecret(providerId: string): Promise<boolean>;
+    removeCloudProviderSecret(providerId: string): Promise<void>;
+  };
+  storage: StorageBackend;
+  storageStatus: StorageStatus;
+}
+
+declare global {
+  interface Window {
+    quenbyDesktop?: QuenbyDesktop;
+    norvDesktop?: QuenbyDesktop;
+  }
+}
+
+type Loose = Record<string, unknown>;
+
+function asObject(value: unknown): Loose {
+  return value !== null && typeof value === 'object' ? (value as Loose) : {};
+}
+
+/**
+ * Assembles the bridge around a storage back end. An object published earlier (under either name)
+ * is kept: its members, including those inside the three command groups, survive unless this
+ * bridge defines a member of the same name.
+ */
+export function assembleBridge(
+  storage: StorageBackend,
+  storageStatus: StorageStatus,
+  earlier: unknown,
+): QuenbyDesktop {
+  const base = asObject(earlier);
+  return {
+    ...base,
+    version: 1,
+    system: {
+      ...asObject(base.system),
+      openExternalUrl: async (url: string) => {
+        await invokeCommand('quenby_open_external_url', { url });
+      },
+    },
+    ai: {
+      ...asObject(base.ai),
+      createApprovalToken: (requestId: string) =>
+        invokeCommand<string>('quenby_create_ai_approval_token', { requestId }),
+      runApprovedRequest: (request: object) =>
+        invokeCommand<DesktopAiResponse>('quenby_run_approved_ai_request', { request }),
+      checkOllama: () => invokeCommand<OllamaStatus>('quenby_check_ollama', {}),
+      pullOllamaModel: (model: string) =>
+        invokeCommand<OllamaPullResult>('quenby_pull_ollama_model', { model }),
+    },
+    secrets: {
+      ...asObject(base.secrets),
+      saveCloudProviderSecret: async (providerId: string, apiKey: string) => {
+        await invokeCommand('quenby_save_cloud_provider_secret', { providerId, apiKey });
+      },
+      getCloudProviderSecret: (providerId: string) =>
+        invokeCommand<string | null>('quenby_get_cloud_provider_secret', { providerId }),
+      hasCloudProviderSecret: (providerId: string) =>
+        invokeCommand<boolean>('quenby_has_cloud_provider_secret', { providerId }),
+      removeCloudProviderSecret: async (providerId: string) => {
+        await invokeCommand('quenby_remove_cloud_provider_secret', { providerId });
+      },
+    },
+    storage,
+    storageStatus,
+  };
+}
+
+/** Reads every start-up key in one command, fills the value map and starts the migration. */
+async function openNativeStorage(): Promise<StorageBackend> {
+  const stored = await invokeCommand('quenby_read_storage_values', { keys: startupReadKeys });
+  if (stored === null || typeof stored !== 'object' || Array.isArray(stored)) {
+    throw new Error('Quenby could not read the local vault.');
+  }
+  const initial = Object.entries(stored as Loose).filter(
+    (pair): pair is [string, string] => typeof pair[1] === 'string',
+  );
+  const backend = createNativeBackend(initial, {
+    write: (key, value) => invokeCommand('quenby_write_storage_value', { key, value }),
+    remove: (key) => invokeCommand('quenby_remove_storage_value', { key }),
+  });
+  // The migration's vault writes finish in the background; reads already see the moved values.
+  void backend.migrate(startupReadKeys);
+  return backend;
+}
+
+/**
+ * Builds and publishes the bridge when the page runs inside the desktop shell; returns null (and
+ * publishes nothing) in a plain browser. A vault that cannot be read leaves this run on local
+ * storage; the next start tries the vault again.
+ */
+export async function buildBridge(): Promise<QuenbyDesktop | null> {
+  if (!hasShell()) return null;
+  let storage: StorageBackend;
+  let status: StorageStatus;
+  try {
+    storage = await openNativeStorage();
+    status = { mode: 'native' };
+  } catch (reason) {
+    const error = errorText(reason);
+    console.warn('Quenby desktop vault unavailable; using browser fallback storage.', error);
+    storage = createFallbackBackend();
+    status = { mode: 'browser-fallback', error };
+  }
+  const bridge = assembleBridge(storage, status, window.quenbyDesktop ?? window.norvDesktop);
+  window.quenbyDesktop = bridge;
+  window.norvDesktop = bridge;
+  return bridge;
+}
+
+/** The published bridge, if this page has one. */
+export function currentBridge(): QuenbyDesktop | null {
+  if (typeof window === 'undefined') return null;
+  return window.quenbyDesktop ?? null;
+}

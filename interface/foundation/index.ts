@@ -1,0 +1,34 @@
+// The foundation's public face: what journal/, ai/ and shell/ may use.
+export {
+  assembleBridge,
+  buildBridge,
+  currentBridge,
+  type DesktopAiResponse,
+  type OllamaPullResult,
+  type OllamaStatus,
+  type QuenbyDesktop,
+} from './bridge';
+export { onLocalTextChange, readLocalText, removeLocalText, writeLocalText } from './local-store';
+export { errorText, hasShell } from './shell-channel';
+export {
+  clearStorageGroup,
+  readStoredJson,
+  readStoredText,
+  removeStoredValue,
+  writeStoredJson,
+  writeStoredText,
+} from './storage';
+export type { StorageBackend, StorageStatus } from './storage-backend';
+export {
+  cloudKeyKeys,
+  deviceLocalKeys,
+  journalDataKeys,
+  languageKey,
+  preferenceKeys,
+  startupReadKeys,
+  storageKeys,
+  type StorageGroup,
+  type StorageKey,
+  type StorageName,
+} from './storage-keys';
+export { startInterface } from './startup';

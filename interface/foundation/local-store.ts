@@ -1,0 +1,51 @@
+// The one place that touches the web view's local storage. Every access swallows its
+// exception: storage may be unavailable or full, and a failed read simply yields null.
+
+function store(): Storage | null {
+  try {
+    return typeof window === 'undefined' ? null : window.localStorage;
+  } catch {
+    return null;
+  }
+}
+
+export function readLocalText(key: string): string | null {
+  try {
+    return store()?.getItem(key) ?? null;
+  } catch {
+    return null;
+  }
+}
+
+export function writeLocalText(key: string, text: string): void {
+  try {
+    store()?.setItem(key, text);
+  } catch {
+    // Full or unavailable: the running interface keeps its in-memory value.
+  }
+}
+
+export function removeLocalText(key: string): void {
+  try {
+    store()?.removeItem(key);
+  } catch {
+    // Nothing to do: an unavailable store holds nothing to remove.
+  }
+}
+
+/**
+ * Calls `listener` when another document changes `key` in local storage (the value is null when
+ * the key was removed or the whole store cleared). Returns the unsubscribe function.
+ */
+export function onLocalTextChange(
+  key: string,
+  listener: (value: string | null) => void,
+): () => void {
+  if (typeof window === 'undefined') return () => {};
+  const handle = (event: StorageEvent) => {
+    if (event.key === key || event.key === null)
+      listener(event.key === null ? null : event.newValue);
+  };
+  window.addEventListener('storage', handle);
+  return () => window.removeEventListener('storage', handle);
+}

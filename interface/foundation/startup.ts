@@ -1,0 +1,27 @@
+import { buildBridge } from './bridge';
+import { showStartupFailure } from './failure-page';
+import { errorText } from './shell-channel';
+
+export const rootMissingMessage = 'Quenby could not find the desktop app root element.';
+
+/**
+ * Opens the interface: builds the bridge (the one vault read happens here, before anything is
+ * drawn), moves a `/desktop.html` location to `/` so routing starts at home, then lets `render`
+ * replace the boot screen. Anything that throws on the way shows the failure page instead.
+ */
+export async function startInterface(
+  render: (root: HTMLElement) => void | Promise<void>,
+): Promise<void> {
+  const root = document.getElementById('root');
+  if (!root) throw new Error(rootMissingMessage);
+  try {
+    await buildBridge();
+    if (window.location.pathname.endsWith('/desktop.html')) {
+      window.history.replaceState(window.history.state, '', '/');
+    }
+    await render(root);
+  } catch (reason) {
+    console.error(reason);
+    showStartupFailure(root, errorText(reason));
+  }
+}

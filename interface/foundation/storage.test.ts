@@ -1,0 +1,260 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { buildBridge } from './bridge';
+import {
+  clearStorageGroup,
+  readStoredJson,
+  readStoredText,
+  removeStoredValue,
+  writeStoredText,
+} from './storage';
+import { preferenceKeys, shadowMarkerKey, startupReadKeys } from './storage-keys';
+import { FakeHost, removeShell, settle } from './testing/fake-host';
+
+const entries = 'norv.entries.v1';
+const theme = 'norv.theme';
+const marker = (key: string) => localStorage.getItem(shadowMarkerKey(key));
+
+let host: FakeHost;
+let warn: ReturnType<typeof vi.spyOn>;
+
+/** One page load against the same host and the same local storage. */
+async function start() {
+  host.install();
+  const bridge = await buildBridge();
+  await settle();
+  return bridge;
+}
+
+beforeEach(() => {
+  localStorage.clear();
+  host = new FakeHost();
+  warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
+
+afterEach(() => removeShell());
+
+describe('start-up and migration', () => {
+  it('reads all ten keys in one command and migrates nothing on an empty first start', async () => {
+    const bridge = await start();
+    expect(bridge?.storageStatus).toEqual({ mode: 'native' });
+    expect(host.calls).toEqual([
+      { command: 'quenby_read_storage_values', args: { keys: startupReadKeys } },
+    ]);
+    expect(startupReadKeys).toHaveLength(10);
+    expect(startupReadKeys).not.toContain('norv.ai.cloudProviderSecrets.v1');
+    expect(readStoredText(entries)).toBeNull();
+  });
+
+  it('moves a browser-preview value into the vault and then drops the local copy', async () => {
+    localStorage.setItem(entries, '[1]');
+    host.hold = true;
+    await start();
+    expect(readStoredText(entries)).toBe('[1]');
+    expect(host.writes()).toEqual([`${entries}=[1]`]);
+    expect(localStorage.getItem(entries)).toBe('[1]');
+    await host.release();
+    expect(host.vault.get(entries)).toBe('[1]');
+    expect(localStorage.getItem(entries)).toBeNull();
+    expect(marker(entries)).toBeNull();
+  });
+
+  it.each([
+    { name: 'without a marker the vault wins', marked: false, expected: 'vault', written: [] },
+    {
+      name: 'a marker makes the local copy win',
+      marked: true,
+      expected: 'local',
+      written: [`${entries}=local`],
+    },
+  ])('$name', async ({ marked, expected, written }) => {
+    host.vault.set(entries, 'vault');
+    localStorage.setItem(entries, 'local');
+    if (marked) localStorage.setItem(shadowMarkerKey(entries), '1');
+    await start();
+    expect(readStoredText(entries)).toBe(expected);
+    expect(host.writes()).toEqual(written);
+    expect(host.vault.get(entries)).toBe(expected);
+    // Unmarked local text is left where it is; a marked one is cleaned up once stored.
+    expect(localStorage.getItem(entries)).toBe(marked ? null : 'local');
+  });
+
+  it('keeps the device-local theme in local storage after moving it into the vault', async () => {
+    localStorage.setItem(theme, 'dark');
+    await start();
+    expect(host.vault.get(theme)).toBe('dark');
+    expect(localStorage.getItem(theme)).toBe('dark');
+    // The next start finds equal texts and still leaves the local copy for the pre-paint step.
+    await start();
+    expect(host.writes()).toHaveLength(1);
+    expect(localStorage.getItem(theme)).toBe('dark');
+  });
+
+  it('keeps the local value for the run when a migration write fails, and retries next start', async () => {
+    localStorage.setItem(entries, '[2]');
+    host.failures.set(
+      'quenby_write_storage_value',
+      'Quenby could not save that local vault value.',
+    );
+    await start();
+    expect(readStoredText(entries)).toBe('[2]');
+    expect(warn).toHaveBeenCalledWith(
+      'Quenby could not finish desktop storage migration.',
+      'Quenby could not save that local vault value.',
+    );
+    host.failures.clear();
+    await start();
+    expect(host.vault.get(entries)).toBe('[2]');
+    expect(localStorage.getItem(entries)).toBeNull();
+  });
+
+  it('falls back to local storage for the run when the vault cannot be read', async () => {
+    host.vault.set(entries, 'vault');
+    host.failures.set('quenby_read_storage_values', 'Quenby could not read the local vault.');
+    const bridge = await start();
+    expect(bridge?.storageStatus).toEqual({
+      mode: 'browser-fallback',
+      error: 'Quenby could not read the local vault.',
+    });
+    writeStoredText(entries, 'fallback');
+    expect(localStorage.getItem(entries)).toBe('fallback');
+    expect(marker(entries)).toBeNull();
+    expect(host.writes()).toEqual([]);
+    removeStoredValue(entries);
+    expect(localStorage.getItem(entries)).toBeNull();
+    expect(warn).toHaveBeenCalledWith(
+      'Quenby desktop vault unavailable; using browser fallback storage.',
+      'Quenby could not read the local vault.',
+    );
+  });
+});
+
+describe('native writes', () => {
+  it('reverts reads after a failed write, and the shadow brings the text back at the next start', async () => {
+    host.vault.set(entries, 'old');
+    await start();
+    host.failures.set(
+      'quenby_write_storage_value',
+      'Quenby could not save that local vault value.',
+    );
+    writeStoredText(entries, 'new');
+    expect(readStoredText(entries)).toBe('new');
+    await settle();
+    expect(readStoredText(entries)).toBe('old');
+    expect(localStorage.getItem(entries)).toBe('new');
+    expect(marker(entries)).toBe('1');
+
+    host.failures.clear();
+    await start();
+    expect(readStoredText(entries)).toBe('new');
+    expect(host.vault.get(entries)).toBe('new');
+    expect(marker(entries)).toBeNull();
+  });
+
+  it('keeps the shadow newest through three quick writes and ends with the newest in the vault', async () => {
+    await start();
+    host.hold = true;
+    writeStoredText(entries, 'a');
+    writeStoredText(entries, 'b');
+    writeStoredText(entries, 'c');
+    expect(readStoredText(entries)).toBe('c');
+    expect(localStorage.getItem(entries)).toBe('c');
+    await settle();
+    // One command in flight; the later two are folded into the next.
+    expect(host.writes()).toEqual([`${entries}=a`]);
+
+    await host.release();
+    expect(host.vault.get(entries)).toBe('a');
+    expect(localStorage.getItem(entries)).toBe('c');
+    expect(marker(entries)).toBe('1');
+    expect(host.writes()).toEqual([`${entries}=a`, `${entries}=c`]);
+
+    await host.release();
+    expect(host.vault.get(entries)).toBe('c');
+    expect(localStorage.getItem(entries)).toBeNull();
+    expect(marker(entries)).toBeNull();
+  });
+
+  it('keeps the later text when an earlier write fails while a later one is waiting', async () => {
+    host.vault.set(entries, 'old');
+    await start();
+    host.hold = true;
+    writeStoredText(entries, 'first');
+    writeStoredText(entries, 'second');
+    await host.release('Quenby could not save that local vault value.');
+    expect(readStoredText(entries)).toBe('second');
+    await host.release();
+    expect(host.vault.get(entries)).toBe('second');
+    expect(readStoredText(entries)).toBe('second');
+  });
+
+  it('restores and shadows the value when a removal fails', async () => {
+    host.vault.set(entries, 'kept');
+    await start();
+    host.failures.set(
+      'quenby_remove_storage_value',
+      'Quenby could not remove that local vault value.',
+    );
+    removeStoredValue(entries);
+    expect(readStoredText(entries)).toBeNull();
+    await settle();
+    expect(readStoredText(entries)).toBe('kept');
+    expect(localStorage.getItem(entries)).toBe('kept');
+    expect(marker(entries)).toBe('1');
+  });
+
+  it('applies a write followed by a removal in order', async () => {
+    await start();
+    host.hold = true;
+    writeStoredText(entries, 'x');
+    removeStoredValue(entries);
+    await host.release();
+    await host.release();
+    expect(host.vault.has(entries)).toBe(false);
+    expect(readStoredText(entries)).toBeNull();
+    expect(localStorage.getItem(entries)).toBeNull();
+  });
+
+  it('clears a group key by key in the group order', async () => {
+    for (const key of [
+      'norv.theme',
+      'norv.tamselStyle',
+      'norv.profile.v1',
+      'norv.editor.appearance',
+    ]) {
+      host.vault.set(key, 'v');
+    }
+    await start();
+    clearStorageGroup(preferenceKeys);
+    await settle();
+    expect(
+      host.calls.filter((c) => c.command === 'quenby_remove_storage_value').map((c) => c.args.key),
+    ).toEqual(['norv.theme', 'norv.tamselStyle', 'norv.profile.v1', 'norv.editor.appearance']);
+    expect(host.vault.size).toBe(0);
+  });
+});
+
+describe('readStoredJson', () => {
+  it.each([
+    { text: null, expected: 'fallback' },
+    { text: '', expected: 'fallback' },
+    { text: '{oops', expected: 'fallback' },
+    { text: 'null', expected: null },
+    { text: '[1,2]', expected: [1, 2] },
+  ])('reads $text as $expected', ({ text, expected }) => {
+    removeShell();
+    if (text !== null) localStorage.setItem(entries, text);
+    expect(readStoredJson(entries, 'fallback')).toEqual(expected);
+  });
+});
+
+describe('outside the shell', () => {
+  it('publishes no bridge and uses local storage directly', async () => {
+    removeShell();
+    expect(await buildBridge()).toBeNull();
+    expect(window.quenbyDesktop).toBeUndefined();
+    writeStoredText(entries, 'local');
+    expect(localStorage.getItem(entries)).toBe('local');
+    expect(marker(entries)).toBeNull();
+    expect(readStoredText(entries)).toBe('local');
+  });
+});

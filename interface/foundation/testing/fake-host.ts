@@ -1,0 +1,89 @@
+import { resetShellChannelForTests, shellInternalsName } from '../shell-channel';
+
+interface HeldCall {
+  command: string;
+  args: Record<string, unknown>;
+  resolve: (value: unknown) => void;
+  reject: (reason: unknown) => void;
+}
+
+/**
+ * A stand-in for the desktop host's command channel with an in-memory vault. Storage commands
+ * can be held (to settle later, in any order) or made to fail with a sentence.
+ */
+export class FakeHost {
+  readonly vault = new Map<string, string>();
+  readonly calls: Array<{ command: string; args: Record<string, unknown> }> = [];
+  readonly held: HeldCall[] = [];
+  hold = false;
+  failures = new Map<string, string>();
+
+  install(): this {
+    resetShellChannelForTests();
+    delete window.quenbyDesktop;
+    delete window.norvDesktop;
+    (window as unknown as Record<string, unknown>)[shellInternalsName] = {
+      invoke: (command: string, args: Record<string, unknown>) => this.invoke(command, args),
+    };
+    return this;
+  }
+
+  writes(): string[] {
+    return this.calls
+      .filter((call) => call.command === 'quenby_write_storage_value')
+      .map((call) => `${String(call.args.key)}=${String(call.args.value)}`);
+  }
+
+  /** Lets the oldest held command run (or fail with `failure`). */
+  async release(failure?: string): Promise<void> {
+    await settle();
+    const call = this.held.shift();
+    if (!call) throw new Error('No held command to release.');
+    if (failure) call.reject(failure);
+    else call.resolve(this.apply(call.command, call.args));
+    await settle();
+  }
+
+  private invoke(command: string, args: Record<string, unknown>): Promise<unknown> {
+    this.calls.push({ command, args });
+    const failure = this.failures.get(command);
+    if (failure) return Promise.reject(failure);
+    if (this.hold && command !== 'quenby_read_storage_values') {
+      return new Promise((resolve, reject) => this.held.push({ command, args, resolve, reject }));
+    }
+    return Promise.resolve(this.apply(command, args));
+  }
+
+  private apply(command: string, args: Record<string, unknown>): unknown {
+    switch (command) {
+      case 'quenby_read_storage_values': {
+        const out: Record<string, string> = {};
+        for (const key of args.keys as string[]) {
+          const value = this.vault.get(key);
+          if (value !== undefined) out[key] = value;
+        }
+        return out;
+      }
+      case 'quenby_write_storage_value':
+        this.vault.set(String(args.key), String(args.value));
+        return null;
+      case 'quenby_remove_storage_value':
+        this.vault.delete(String(args.key));
+        return null;
+      default:
+        return null;
+    }
+  }
+}
+
+export function removeShell(): void {
+  resetShellChannelForTests();
+  delete window.quenbyDesktop;
+  delete window.norvDesktop;
+  delete (window as unknown as Record<string, unknown>)[shellInternalsName];
+}
+
+/** Lets every settled promise run its handlers. */
+export async function settle(): Promise<void> {
+  for (let i = 0; i < 5; i += 1) await new Promise((resolve) => setTimeout(resolve, 0));
+}
