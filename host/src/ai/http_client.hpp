@@ -1,0 +1,55 @@
+#pragma once
+// A small HTTP client over libcurl. One client is one connection handle: callers build a new
+// one per request, so nothing (connections, cookies, credentials) carries over between runs.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quenby::ai {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpReply {
+  enum class Outcome {
+    no_reply,         // nothing came back: refused, name lookup, TLS, timed out before the reply
+    unreadable_body,  // the status and headers came, the body did not arrive whole
+    complete,
+  };
+  Outcome outcome = Outcome::no_reply;
+  long status = 0;
+  std::string body;
+};
+
+class HttpClient {
+ public:
+  // Nothing when the client cannot be prepared. `timeout` covers connecting, sending and
+  // reading the reply together. `ca_bundle_path` replaces the system's trusted authorities.
+  static std::optional<HttpClient> create(std::chrono::milliseconds timeout,
+                                          const std::string& ca_bundle_path = {});
+
+  HttpClient(HttpClient&&) noexcept;
+  HttpClient& operator=(HttpClient&&) noexcept;
+  ~HttpClient();
+
+  // Headers go out in the order given.
+  HttpReply post(const std::string& url, const HttpHeaders& headers, std::string_view body);
+  HttpReply get(const std::string& url);
+
+ private:
+  struct Handle;
+  explicit HttpClient(std::unique_ptr<Handle> handle);
+  HttpReply perform(const std::string& url, const HttpHeaders& headers,
+                    std::optional<std::string_view> post_body);
+
+  std::unique_ptr<Handle> handle_;
+};
+
+// True when a header value can go on the wire as it is (no line breaks or other controls).
+bool is_safe_header_value(std::string_view value);
+
+}  // namespace quenby::ai
