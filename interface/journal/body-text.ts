@@ -1,0 +1,146 @@
+// Entry bodies are HTML from the editor, or plain text from older and imported data. These
+// helpers turn either into plain text, excerpts and a content test, and add a paragraph.
+
+/** What an image or other media element becomes in plain text, unless a caller asks otherwise. */
+export const defaultImageLabel = '[Image]';
+
+// Inside a tag, quoted attribute values may hold ">" and do not end the tag.
+const attrs = String.raw`(?:"[^"]*"|'[^']*'|[^'">])*`;
+const media = 'video|audio|iframe|embed|object';
+
+const scriptAndStyle = new RegExp(String.raw`<(script|style)\b${attrs}>[\s\S]*?<\/\1\s*>`, 'gi');
+const imageTag = new RegExp(String.raw`<img\b(${attrs})>`, 'gi');
+const mediaElement = new RegExp(String.raw`<(${media})\b${attrs}(?<!\/)>[\s\S]*?<\/\1\s*>`, 'gi');
+const mediaTag = new RegExp(String.raw`<(?:${media})\b${attrs}>`, 'gi');
+const lineBreakTag = new RegExp(String.raw`<(?:br|hr)\b${attrs}>`, 'gi');
+const listItemTag = new RegExp(String.raw`<li\b${attrs}>`, 'gi');
+const blockEnd =
+  /<\/(?:p|div|section|article|header|footer|h[1-6]|blockquote|pre|ul|ol|table|thead|tbody|tr)\s*>/gi;
+const anyTag = new RegExp(String.raw`<!--[\s\S]*?-->|<[!?][^>]*>|<\/?[a-z][^\s/>]*${attrs}>`, 'gi');
+const reference = /&(?:#x([0-9a-f]+)|#([0-9]+)|([a-z]+));/gi;
+const attribute = /([^\s"'<>/=]+)(?:\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))?/g;
+const mediaMarkup = /<(?:img|video|audio|iframe|embed|object)\b/i;
+
+const namedReferences: Record<string, string> = {
+  amp: '&',
+  apos: "'",
+  gt: '>',
+  lt: '<',
+  quot: '"',
+  nbsp: ' ',
+  rsquo: "'",
+  lsquo: "'",
+  rdquo: '"',
+  ldquo: '"',
+  mdash: '-',
+  ndash: '-',
+};
+
+const highestCodePoint = 0x10ffff;
+
+/** Decodes numeric and the known named character references; anything else stays as written. */
+export function decodeReferences(text: string): string {
+  if (!text.includes('&')) return text;
+  return text.replace(
+    reference,
+    (whole, hex: string | undefined, decimal: string | undefined, name: string | undefined) => {
+      if (name !== undefined) return namedReferences[name.toLowerCase()] ?? whole;
+      const codePoint = hex !== undefined ? parseInt(hex, 16) : Number(decimal);
+      return codePoint <= highestCodePoint ? String.fromCodePoint(codePoint) : whole;
+    },
+  );
+}
+
+// Text put into the working copy early must come out of the later steps unchanged: escaping it
+// keeps the tag steps off it, and the one decoding step turns it back.
+function protect(text: string): string {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+function attributeValue(attributes: string, wanted: string): string | undefined {
+  for (const match of attributes.matchAll(attribute)) {
+    if (match[1]!.toLowerCase() === wanted) return match[2] ?? match[3] ?? match[4] ?? '';
+  }
+  return undefined;
+}
+
+function imageText(attributes: string, label: string): string {
+  const alt = decodeReferences(attributeValue(attributes, 'alt') ?? '').trim();
+  const described = alt || decodeReferences(attributeValue(attributes, 'title') ?? '').trim();
+  return described ? `[Image: ${described}]` : label;
+}
+
+function tidyWhiteSpace(text: string): string {
+  return text
+    .replace(/\r\n?/g, '\n')
+    .split('\n')
+    .map((line) => line.replace(/[ \t\f\v]+/g, ' ').trim())
+    .join('\n')
+    .replace(/\n{3,}/g, '\n\n')
+    .trim();
+}
+
+/**
+ * The plain text of a body. Images become "[Image: alt text]" or the label, other media the
+ * label; with an empty or null label every image and media element is dropped instead.
+ */
+export function plainTextFromBody(
+  body: string,
+  imageLabel: string | null = defaultImageLabel,
+): string {
+  if (!body) return '';
+  if (!body.includes('<') && !body.includes('&')) return tidyWhiteSpace(body);
+  const label = imageLabel ? protect(imageLabel) : '';
+  const mediaText = label ? ` ${label}\n` : ' ';
+  const text = body
+    .replace(scriptAndStyle, '')
+    .replace(imageTag, (_tag, attributes: string) =>
+      label ? ` ${protect(imageText(attributes, imageLabel!))}\n` : ' ',
+    )
+    .replace(mediaElement, mediaText)
+    .replace(mediaTag, mediaText)
+    .replace(lineBreakTag, '\n')
+    .replace(listItemTag, '\n- ')
+    .replace(blockEnd, '\n')
+    .replace(anyTag, '');
+  return tidyWhiteSpace(decodeReferences(text));
+}
+
+/** The first `limit` characters of the body's plain text, cut with "..." when longer. */
+export function bodyExcerpt(body: string, limit = 110): string {
+  return excerptOf(plainTextFromBody(body), limit);
+}
+
+/** Cuts plain text to `limit` characters, ending with "..." when it was longer. */
+export function excerptOf(plainText: string, limit: number): string {
+  if (plainText.length <= limit) return plainText;
+  return `${plainText.slice(0, Math.max(0, limit - 3)).trim()}...`;
+}
+
+/** Whether the body holds any text, or any picture or other media. */
+export function bodyHasContent(body: string): boolean {
+  if (!body) return false;
+  return plainTextFromBody(body).trim() !== '' || mediaMarkup.test(body);
+}
+
+const looksLikeMarkup = /<\/?[a-z][\s\S]*>/i;
+
+function escapeHtml(text: string): string {
+  return text
+    .replace(/&/g, '&amp;')
+    .replace(/</g, '&lt;')
+    .replace(/>/g, '&gt;')
+    .replace(/"/g, '&quot;');
+}
+
+/** Adds text as a new last paragraph, in the body's own form (HTML or plain text). */
+export function appendParagraph(body: string, text: string): string {
+  const addition = text.trim();
+  if (!addition) return body;
+  if (looksLikeMarkup.test(body)) {
+    const paragraph = `<p>${escapeHtml(addition).replace(/\r\n?|\n/g, '<br>')}</p>`;
+    return bodyHasContent(body) ? `${body.trim()}\n${paragraph}` : paragraph;
+  }
+  const kept = body.trimEnd();
+  return kept ? `${kept}\n\n${addition}` : addition;
+}

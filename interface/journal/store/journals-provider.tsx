@@ -1,0 +1,152 @@
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { createEntry, updateEntryFields } from '../entries';
+import { resolveAuto as resolveAutoIn } from '../filing';
+import {
+  createJournal as newJournal,
+  deleteJournalFrom,
+  updateJournalIn,
+  type JournalLists,
+} from '../journals';
+import { fallbackJournalId, normaliseJournals } from '../normalise';
+import { queryEntries as queryEntriesIn } from '../query';
+import type { Entry, Journal, NewEntryFields, NewJournalFields, QueryOptions } from '../records';
+import { sampleEntries } from '../samples';
+import { loadJournalData, writeEntries, writeJournals } from './journal-data';
+import { JournalsContext, type JournalsStore } from './journals-context';
+
+/**
+ * Holds the journals and entries every screen shares. Each change writes the changed list,
+ * whole, through the storage layer.
+ */
+export function JournalsProvider({ children }: { children: ReactNode }) {
+  // A first start (no entries value stored at all) begins with sample entries.
+  const [lists, setLists] = useState<JournalLists>(() => loadJournalData(sampleEntries()));
+  // Changes are computed from the latest lists, not from the last render, so several changes
+  // made in one event all land.
+  const latest = useRef(lists);
+
+  useEffect(() => {
+    // Persist the repairs of normalisation and any sample entries right away.
+    writeJournals(latest.current.journals);
+    writeEntries(latest.current.entries);
+  }, []);
+
+  const commit = useCallback((next: JournalLists) => {
+    const previous = latest.current;
+    if (next === previous) return;
+    latest.current = next;
+    if (next.journals !== previous.journals) writeJournals(next.journals);
+    if (next.entries !== previous.entries) writeEntries(next.entries);
+    setLists(next);
+  }, []);
+
+  const changeEntry = useCallback(
+    (id: string, changes: Partial<Entry>): Entry | undefined => {
+      const { journals, entries } = latest.current;
+      const index = entries.findIndex((entry) => entry.id === id);
+      if (index < 0) return undefined;
+      const updated = updateEntryFields(entries[index]!, changes);
+      commit({ journals, entries: entries.map((entry, at) => (at === index ? updated : entry)) });
+      return updated;
+    },
+    [commit],
+  );
+
+  const createJournal = useCallback(
+    (fields: NewJournalFields): Journal => {
+      const journal = newJournal(fields);
+      const { journals, entries } = latest.current;
+      commit({ journals: normaliseJournals([...journals, journal]), entries });
+      return journal;
+    },
+    [commit],
+  );
+
+  const updateJournal = useCallback(
+    (id: string, changes: Partial<Journal>) => {
+      const { journals, entries } = latest.current;
+      if (!journals.some((journal) => journal.id === id)) return;
+      commit({ journals: updateJournalIn(journals, id, changes), entries });
+    },
+    [commit],
+  );
+
+  const deleteJournal = useCallback(
+    (id: string, targetId: string) => commit(deleteJournalFrom(latest.current, id, targetId)),
+    [commit],
+  );
+
+  const saveEntry = useCallback(
+    (fields: NewEntryFields): Entry => {
+      const { journals, entries } = latest.current;
+      const entry = createEntry(fields, fallbackJournalId(journals));
+      commit({ journals, entries: [entry, ...entries] });
+      return entry;
+    },
+    [commit],
+  );
+
+  const deleteEntry = useCallback(
+    (id: string) => {
+      const { journals, entries } = latest.current;
+      if (!entries.some((entry) => entry.id === id)) return;
+      commit({ journals, entries: entries.filter((entry) => entry.id !== id) });
+    },
+    [commit],
+  );
+
+  const reload = useCallback(() => {
+    // A fresh read after an import, restore or deletion; no samples, and nothing written back.
+    const next = loadJournalData();
+    latest.current = next;
+    setLists(next);
+  }, []);
+
+  const { journals, entries } = lists;
+
+  const getEntry = useCallback((id: string) => entries.find((entry) => entry.id === id), [entries]);
+
+  const queryEntries = useCallback(
+    (options?: QueryOptions) => queryEntriesIn(entries, options),
+    [entries],
+  );
+
+  const resolveAuto = useCallback(
+    (date: Date | string, topicIds: readonly string[]) => resolveAutoIn(journals, date, topicIds)!,
+    [journals],
+  );
+
+  const store = useMemo<JournalsStore>(
+    () => ({
+      journals,
+      entries,
+      createJournal,
+      updateJournal,
+      deleteJournal,
+      saveEntry,
+      updateEntry: changeEntry,
+      deleteEntry,
+      setEntryPrivacy: changeEntry,
+      getEntry,
+      queryEntries,
+      resolveAuto,
+      reload,
+    }),
+    [
+      journals,
+      entries,
+      createJournal,
+      updateJournal,
+      deleteJournal,
+      saveEntry,
+      changeEntry,
+      deleteEntry,
+      getEntry,
+      queryEntries,
+      resolveAuto,
+      reload,
+    ],
+  );
+
+  return <JournalsContext.Provider value={store}>{children}</JournalsContext.Provider>;
+}
