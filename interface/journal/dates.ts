@@ -16,6 +16,11 @@ export function localDay(year: number, month: number, day: number): Date {
 
 const calendarDatePattern = /^(\d{4})-(\d{2})-(\d{2})$/;
 
+/** Whether the text has the form of a calendar date (2026-03-09), real day or not. */
+export function isCalendarDateText(text: string): boolean {
+  return calendarDatePattern.test(text.trim());
+}
+
 /**
  * The local day a calendar-date text (2026-03-09, as a date field gives it) names, or undefined
  * when the text has another form or names no real day.

@@ -1,6 +1,6 @@
 // The journal browser's query: filters, counts, sorting and a limit over the entry list.
 
-import { endOfLocalDay, parseCalendarDate } from './dates';
+import { endOfLocalDay, isCalendarDateText, parseCalendarDate } from './dates';
 import type {
   Entry,
   QueryAiAccess,
@@ -46,7 +46,8 @@ function dateBound(value: unknown, end: boolean): number | undefined {
   if (value instanceof Date) {
     date = value;
   } else if (typeof value === 'string') {
-    date = parseCalendarDate(value) ?? new Date(Date.parse(value));
+    // A calendar-date text that names no real day (2026-02-31) is not read as some other day.
+    date = isCalendarDateText(value) ? parseCalendarDate(value) : new Date(Date.parse(value));
   }
   if (!date || Number.isNaN(date.getTime())) return undefined;
   return end ? endOfLocalDay(date).getTime() : date.getTime();

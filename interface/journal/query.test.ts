@@ -1,0 +1,176 @@
+import { describe, expect, it } from 'vitest';
+import { queryEntries } from './query';
+import type { Entry, QueryOptions } from './records';
+import { entry, local } from './testing/fixtures';
+
+const ids = (entries: Entry[]) => entries.map((item) => item.id);
+
+describe('queryEntries filters', () => {
+  const calmTired = entry({ id: 'calm-tired', moodIds: ['calm', 'tired'], topicIds: ['work'] });
+  const calm = entry({ id: 'calm', moodIds: ['calm'], topicIds: ['work', 'health'] });
+  const tired = entry({ id: 'tired', moodIds: ['tired'], private: true, journalId: 'j-2' });
+  const locked = entry({ id: 'locked', locked: true, excludedFromAi: true });
+  const all = [calmTired, calm, tired, locked];
+
+  it.each<[string, QueryOptions, string[]]>([
+    ['nothing', {}, ['calm-tired', 'calm', 'tired', 'locked']],
+    ['all journals', { journalId: 'all' }, ['calm-tired', 'calm', 'tired', 'locked']],
+    ['one journal', { journalId: 'j-2' }, ['tired']],
+    ['moods, all of them', { moodIds: ['calm', 'tired'] }, ['calm-tired']],
+    [
+      'moods, trimmed, blanks and repeats dropped',
+      { moodIds: [' calm ', '', 'calm'] },
+      ['calm-tired', 'calm'],
+    ],
+    ['topics, all of them', { topicIds: ['work', 'health'] }, ['calm']],
+    ['private only', { visibility: 'private' }, ['tired']],
+    ['not private', { visibility: 'notPrivate' }, ['calm-tired', 'calm', 'locked']],
+    ['included in AI', { aiAccess: 'included' }, ['calm-tired', 'calm', 'tired']],
+    ['excluded from AI', { aiAccess: 'excluded' }, ['locked']],
+    ['locked only', { locked: 'locked' }, ['locked']],
+    ['unlocked only', { locked: 'unlocked' }, ['calm-tired', 'calm', 'tired']],
+    ['unknown choices mean all', { visibility: 'hidden' as never, locked: 'x' as never }, ids(all)],
+  ])('%s', (_, options, expected) => {
+    expect(ids(queryEntries(all, options).entries)).toEqual(expected);
+  });
+
+  it('counts the entries that passed, before the limit', () => {
+    const result = queryEntries(
+      [...all, entry({ moodIds: ['calm', 'calm', 'constructor'], private: true })],
+      { limit: 2 },
+    );
+    expect(result.entries).toHaveLength(2);
+    expect(result.total).toBe(5);
+    expect(result.counts).toMatchObject({
+      privateEntries: 2,
+      lockedEntries: 1,
+      aiExcludedEntries: 1,
+    });
+    expect({ ...result.counts.moods }).toEqual({ calm: 3, tired: 2, constructor: 1 });
+    expect({ ...result.counts.topics }).toEqual({ work: 2, health: 1 });
+    expect({ ...result.counts.journals }).toEqual({ everyday: 4, 'j-2': 1 });
+  });
+
+  it.each([0, -1, Number.NaN, '3' as unknown as number])(
+    'treats a limit of %j as none',
+    (limit) => {
+      expect(queryEntries(all, { limit }).entries).toHaveLength(4);
+    },
+  );
+});
+
+describe('queryEntries date bounds, in the local time zone', () => {
+  const dayBefore = entry({ id: 'day-before-late', date: local(2026, 2, 8, 23, 30) });
+  const dayStart = entry({ id: 'day-start', date: local(2026, 2, 9, 0, 0) });
+  const dayLate = entry({ id: 'day-late', date: local(2026, 2, 9, 23, 30) });
+  const dayAfter = entry({ id: 'day-after-early', date: local(2026, 2, 10, 0, 30) });
+  const all = [dayBefore, dayStart, dayLate, dayAfter];
+
+  it.each<[string, QueryOptions, string[]]>([
+    [
+      'a calendar-date to includes the whole day',
+      { dateTo: '2026-03-09' },
+      ['day-late', 'day-start', 'day-before-late'],
+    ],
+    [
+      'a calendar-date from starts at local midnight',
+      { dateFrom: '2026-03-09' },
+      ['day-after-early', 'day-late', 'day-start'],
+    ],
+    ['one day', { dateFrom: '2026-03-09', dateTo: '2026-03-09' }, ['day-late', 'day-start']],
+    [
+      'a date value for to covers its local day',
+      { dateTo: new Date(2026, 2, 9, 8, 0) },
+      ['day-late', 'day-start', 'day-before-late'],
+    ],
+    [
+      'a date value for from is taken as it is',
+      { dateFrom: new Date(2026, 2, 9, 8, 0) },
+      ['day-after-early', 'day-late'],
+    ],
+    [
+      'unreadable bounds are ignored',
+      { dateFrom: 'someday', dateTo: new Date(Number.NaN) },
+      ['day-after-early', 'day-late', 'day-start', 'day-before-late'],
+    ],
+    [
+      'a calendar date that names no day is ignored',
+      { dateTo: '2026-02-31' },
+      ['day-after-early', 'day-late', 'day-start', 'day-before-late'],
+    ],
+  ])('%s', (_, options, expected) => {
+    expect(ids(queryEntries(all, options).entries)).toEqual(expected);
+  });
+});
+
+describe('queryEntries search text', () => {
+  const letter = entry({
+    id: 'letter',
+    title: 'Letter to Ana',
+    body: '<p>The  <strong>Sea</strong>\nwas   calm</p>',
+    topicIds: ['long-walks'],
+    journalId: 'j-seaside',
+  });
+  const other = entry({ id: 'other', title: 'Groceries', moodIds: ['grateful'] });
+
+  it.each([
+    ['SEA WAS  calm', ['letter']],
+    ['  letter to ', ['letter']],
+    ['long-walks', ['letter']],
+    ['j-seaside', ['letter']],
+    ['grateful', ['other']],
+    ['Grateful', ['other']],
+    ['strong', []],
+    ['', ['letter', 'other']],
+  ])('%j finds %j', (text, expected) => {
+    expect(ids(queryEntries([letter, other], { text }).entries)).toEqual(expected);
+  });
+
+  it('follows an entry changed in place', () => {
+    const changing = entry({ body: 'first words' });
+    expect(queryEntries([changing], { text: 'first' }).total).toBe(1);
+    changing.body = 'second words';
+    changing.moodIds.push('tender');
+    expect(queryEntries([changing], { text: 'first' }).total).toBe(0);
+    expect(queryEntries([changing], { text: 'tender' }).total).toBe(1);
+  });
+});
+
+describe('queryEntries sort', () => {
+  const a = entry({
+    id: 'a',
+    title: 'Apple',
+    date: local(2026, 2, 2),
+    updatedAt: local(2026, 2, 20),
+  });
+  const untitled = entry({
+    id: 'untitled',
+    title: '',
+    date: local(2026, 2, 5),
+    updatedAt: local(2026, 2, 6),
+  });
+  const zebra = entry({
+    id: 'zebra',
+    title: 'zebra',
+    date: local(2026, 2, 3),
+    updatedAt: local(2026, 2, 30),
+  });
+  const tie = entry({
+    id: 'tie',
+    title: 'apple',
+    date: local(2026, 2, 5),
+    updatedAt: local(2026, 2, 6),
+  });
+  const all = [a, untitled, zebra, tie];
+
+  it.each<[QueryOptions['sort'], string[]]>([
+    ['newest', ['untitled', 'tie', 'zebra', 'a']],
+    [undefined, ['untitled', 'tie', 'zebra', 'a']],
+    ['oldest', ['a', 'zebra', 'untitled', 'tie']],
+    ['updatedNewest', ['zebra', 'a', 'untitled', 'tie']],
+    ['title', ['tie', 'a', 'untitled', 'zebra']],
+  ])('%s', (sort, expected) => {
+    expect(ids(queryEntries(all, { sort }).entries)).toEqual(expected);
+    expect(ids(all)).toEqual(['a', 'untitled', 'zebra', 'tie']);
+  });
+});

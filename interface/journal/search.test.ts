@@ -1,0 +1,46 @@
+import { describe, expect, it } from 'vitest';
+import { normaliseSearchText, searchExcerpt } from './search';
+import { entry } from './testing/fixtures';
+
+describe('normaliseSearchText', () => {
+  it('lower-cases, folds white space and trims', () => {
+    expect(normaliseSearchText('  Quiet\n\tMORNING  walk ')).toBe('quiet morning walk');
+  });
+});
+
+describe('searchExcerpt', () => {
+  const filler = (word: string, count: number) =>
+    Array.from({ length: count }, () => word).join(' ');
+
+  it('cuts 80 characters either side of the first match, with dots where it cut', () => {
+    const body = `${'a'.repeat(100)} needle ${'b'.repeat(100)}`;
+    expect(searchExcerpt(entry({ body }), 'NEEDLE')).toBe(
+      `...${'a'.repeat(79)} needle ${'b'.repeat(79)}...`,
+    );
+  });
+
+  it('cuts around the match in the original text, even after folded white space', () => {
+    // Each blank line folds to one space in the searched text: the cut must not drift with them.
+    const body = `${'<p>x</p><p></p>'.repeat(5)}<p>The  Key is here, and then more words follow</p>`;
+    expect(searchExcerpt(entry({ body }), 'the key', 4)).toBe('...x\n\nThe Key is...');
+  });
+
+  it('shows the start of a body that holds the match near its edges without dots', () => {
+    expect(searchExcerpt(entry({ body: '<p>Short note about rain.</p>' }), 'note')).toBe(
+      'Short note about rain.',
+    );
+  });
+
+  it('falls back to the first 160 characters without a search text or a match in the body', () => {
+    const body = filler('word', 60);
+    const start = `${body.slice(0, 157).trim()}...`;
+    expect(searchExcerpt(entry({ body }), '')).toBe(start);
+    expect(searchExcerpt(entry({ body, title: 'Garden' }), 'garden')).toBe(start);
+  });
+
+  it('finds a match that spans a line break in the original', () => {
+    expect(searchExcerpt(entry({ body: '<p>alpha</p><p>beta</p>' }), 'alpha beta', 2)).toBe(
+      'alpha\nbeta',
+    );
+  });
+});
