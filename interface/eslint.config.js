@@ -3,23 +3,35 @@ import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
 
-// Imports flow one way: foundation <- journal <- ai <- shell.
-const layerBans = {
-  foundation: ['journal', 'ai', 'shell'],
-  journal: ['ai', 'shell'],
-  ai: ['shell'],
+// Imports flow one way: foundation <- ui <- journal <- ai <- shell.
+//   foundation: bridge, storage layer, start-up
+//   ui:         the shared interface kit (primitives, text field, language)
+//   journal, ai: their models, stores and screens
+//   shell:      routes, providers, frame and the app's own screens
+const layers = ['foundation', 'ui', 'journal', 'ai', 'shell'];
+
+const importBan = (name, message) => ({ regex: `(^|/)${name}(/|$)`, message });
+
+// Radix primitives are wrapped once, in ui/; everything else uses the wrappers.
+const radixBan = {
+  regex: '^(radix-ui|@radix-ui/.*)$',
+  message: 'Use the wrappers in ui/ instead of the Radix primitive.',
 };
 
-const layerRules = Object.entries(layerBans).map(([layer, banned]) => ({
+const layerRules = layers.map((layer, index) => ({
   files: [`${layer}/**/*.{ts,tsx}`],
   rules: {
     'no-restricted-imports': [
       'error',
       {
-        patterns: banned.map((name) => ({
-          regex: `(^|/)${name}(/|$)`,
-          message: `${layer}/ must not import from ${name}/ (imports flow foundation <- journal <- ai <- shell).`,
-        })),
+        patterns: [
+          ...layers
+            .slice(index + 1)
+            .map((name) =>
+              importBan(name, `${layer}/ must not import from ${name}/ (imports flow ${layers.join(' <- ')}).`),
+            ),
+          ...(layer === 'ui' ? [] : [radixBan]),
+        ],
       },
     ],
   },
@@ -28,7 +40,7 @@ const layerRules = Object.entries(layerBans).map(([layer, banned]) => ({
 // Every stored value and every outgoing request goes through foundation/.
 const sideDoorMessage = 'Use the storage layer or the host bridge in foundation/ instead.';
 const sideDoors = {
-  files: ['journal/**/*.{ts,tsx}', 'ai/**/*.{ts,tsx}', 'shell/**/*.{ts,tsx}'],
+  files: layers.filter((name) => name !== 'foundation').map((name) => `${name}/**/*.{ts,tsx}`),
   ignores: ['**/*.test.{ts,tsx}'],
   rules: {
     'no-restricted-globals': [

@@ -6,6 +6,7 @@ export default defineConfig({
   test: {
     include: [
       'foundation/**/*.test.{ts,tsx}',
+      'ui/**/*.test.{ts,tsx}',
       'journal/**/*.test.{ts,tsx}',
       'ai/**/*.test.{ts,tsx}',
       'shell/**/*.test.{ts,tsx}',

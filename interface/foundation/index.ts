@@ -31,4 +31,5 @@ export {
   type StorageKey,
   type StorageName,
 } from './storage-keys';
+export { escapeHtml, showStartupFailure } from './failure-page';
 export { startInterface } from './startup';

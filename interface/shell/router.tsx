@@ -1,0 +1,138 @@
+import { createRootRoute, createRoute, createRouter, redirect } from '@tanstack/react-router';
+import { HomeScreen } from './home/HomeScreen';
+import { pageHead, rootHead } from './routes/head';
+import { RootLayout } from './routes/RootLayout';
+import { ErrorScreen } from './screens/ErrorScreen';
+import { NotFoundScreen } from './screens/NotFoundScreen';
+import { PlaceholderScreen } from './screens/PlaceholderScreen';
+import { VaultForward } from './screens/VaultForward';
+import { WelcomeScreen } from './screens/WelcomeScreen';
+
+const rootRoute = createRootRoute({
+  head: rootHead,
+  component: RootLayout,
+  notFoundComponent: NotFoundScreen,
+  errorComponent: ErrorScreen,
+});
+
+// The home route sends a new user to the welcome screen itself, once the AI preferences have
+// loaded, so nobody who finished setup sees the wizard flash.
+const homeRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/',
+  component: HomeScreen,
+});
+
+const welcomeRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/welcome',
+  head: pageHead('Welcome — Quenby', 'A quiet place to write. Set up Quenby the way you want it.'),
+  component: WelcomeScreen,
+});
+
+const journalRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/journal',
+  head: pageHead('Journal — Quenby', 'Your entries, quietly kept.'),
+  component: () => (
+    <PlaceholderScreen
+      eyebrow="Journal"
+      title="Your entries, quietly kept."
+      text="Your journal will live here, by calendar and by list."
+    />
+  ),
+});
+
+const newEntryRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/new',
+  head: pageHead('New Entry — Quenby', 'A quiet, private space to write.'),
+  component: () => (
+    <PlaceholderScreen
+      eyebrow="New entry"
+      title="A quiet, private space to write."
+      text="The writing page is being prepared."
+    />
+  ),
+});
+
+const entryRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/entry/$entryId',
+  head: pageHead('Entry — Quenby', 'Read and edit a journal entry.'),
+  component: () => (
+    <PlaceholderScreen
+      eyebrow="Entry"
+      title="Read and edit a journal entry."
+      text="This entry will open here."
+    />
+  ),
+});
+
+const chatRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/chat',
+  head: pageHead('Talk to Tamsel — Quenby', 'A quiet chat, only when you want one.'),
+  component: () => (
+    <PlaceholderScreen
+      eyebrow="Reflect"
+      title="A quiet chat, only when you want one."
+      text="Tamsel will be here when you invite it."
+    />
+  ),
+});
+
+const settingsRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/settings',
+  head: pageHead('Settings — Quenby', 'Your privacy, AI permissions, and request history.'),
+  component: () => (
+    <PlaceholderScreen
+      eyebrow="Settings"
+      title="Your quiet controls."
+      text="Profile, privacy and AI permissions will be set here."
+    />
+  ),
+});
+
+// Old addresses that forward without leaving a history entry of their own.
+const reflectRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/reflect',
+  beforeLoad: () => {
+    throw redirect({ to: '/chat', replace: true });
+  },
+});
+
+const vaultRoute = createRoute({
+  getParentRoute: () => rootRoute,
+  path: '/vault',
+  component: VaultForward,
+});
+
+export const routeTree = rootRoute.addChildren([
+  homeRoute,
+  welcomeRoute,
+  journalRoute,
+  newEntryRoute,
+  entryRoute,
+  chatRoute,
+  settingsRoute,
+  reflectRoute,
+  vaultRoute,
+]);
+
+export function createAppRouter() {
+  return createRouter({
+    routeTree,
+    // Route data counts as stale as soon as it is loaded.
+    defaultPreloadStaleTime: 0,
+    scrollRestoration: true,
+  });
+}
+
+declare module '@tanstack/react-router' {
+  interface Register {
+    router: ReturnType<typeof createAppRouter>;
+  }
+}
