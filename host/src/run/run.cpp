@@ -1,12 +1,158 @@
 #include "run/run.hpp"
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ai/approval_tokens.hpp"
+#include "ai/provider_endpoints.hpp"
+#include "core/host_services.hpp"
+#include "platform/data_folder.hpp"
+#include "platform/linux/secret_service_store.hpp"
+#include "platform/url_opener.hpp"
+#include "platform/window.hpp"
+#include "run/command_dispatcher.hpp"
+#include "run/command_table.hpp"
+#include "run/embedded/interface_files.hpp"
+#include "run/embedded/interface_pages.hpp"
+#include "run/serve/serve_mode.hpp"
+#include "run/worker_pool.hpp"
 
 namespace quenby {
+namespace {
 
-int run(int /*argc*/, char** /*argv*/) {
-  std::fputs("error while running Quenby: the window is not built yet\n", stderr);
+constexpr int kConfigurationFailure = 101;
+constexpr std::size_t kWorkerThreads = 4;
+
+struct Options {
+  bool serve = false;
+  std::uint16_t port = 0;
+};
+
+constexpr std::string_view kUsage = "usage: quenby [--serve [--port N]]";
+
+std::optional<std::uint16_t> parse_port(std::string_view text) {
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+Result<Options> parse_options(int argc, char** argv) {
+  Options options;
+  bool port_given = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--serve") {
+      options.serve = true;
+    } else if (arg == "--port" || arg.starts_with("--port=")) {
+      std::string_view value;
+      if (arg == "--port") {
+        if (i + 1 >= argc) return fail("--port needs a number");
+        value = argv[++i];
+      } else {
+        value = arg.substr(7);
+      }
+      const auto port = parse_port(value);
+      if (!port) return fail("--port needs a number from 0 to 65535");
+      options.port = *port;
+      port_given = true;
+    } else {
+      return fail("unknown argument " + std::string(arg));
+    }
+  }
+  if (port_given && !options.serve) return fail("--port only applies with --serve");
+  return options;
+}
+
+bool env_flag(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+int fail_to_run(std::string_view message) {
+  std::fprintf(stderr, "error while running Quenby: %.*s\n", static_cast<int>(message.size()), message.data());
   return 1;
+}
+
+platform::WebResource web_resource(const embedded::PageResponse& page) {
+  return {.status = page.status, .headers = page.headers, .body = page.body};
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  const auto options = parse_options(argc, argv);
+  if (!options) {
+    std::fprintf(stderr, "quenby: %s\n%.*s\n", options.error().message.c_str(), static_cast<int>(kUsage.size()),
+                 kUsage.data());
+    return 2;
+  }
+  // The serve mode waits for these signals itself; they must be blocked before any thread starts.
+  if (options->serve) serve::block_stop_signals();
+
+  // Shared state and services: the approval map lives as long as the process.
+  ai::AiApprovalTokens approvals;
+  const ai::ProviderEndpoints endpoints = ai::published_provider_endpoints();
+  const auto data_folder = platform::make_user_data_folder();
+  const auto credentials = platform::make_secret_service_store();
+  const auto url_opener = platform::make_desktop_url_opener();
+  HostServices services;
+  services.data_folder = data_folder.get();
+  services.credentials = credentials.get();
+  services.approvals = &approvals;
+  services.endpoints = &endpoints;
+  services.url_opener = url_opener.get();
+  const CommandTable table(services);
+
+  // The embedded configuration: interface files and the page's security policy.
+  const auto pages = embedded::InterfacePages::prepare(
+      embedded::embedded_interface_files(), options->serve ? serve::serve_page_options() : embedded::PageOptions{});
+  if (!pages) {
+    std::fprintf(stderr, "Quenby could not prepare its embedded configuration: %s\n", pages.error().message.c_str());
+    return kConfigurationFailure;
+  }
+
+  WorkerPool pool(kWorkerThreads);
+  CommandDispatcher dispatcher(table, pool);
+
+  if (options->serve) {
+    const auto served = serve::serve_until_stopped(*pages, dispatcher, options->port);
+    return fail_to_run(served ? "the server stopped" : served.error().message);
+  }
+
+  platform::MainWindowConfig window;
+  window.application_id = platform::kApplicationIdentifier;
+  window.label = "main";
+  window.title = "Quenby";
+  window.width = 1280;
+  window.height = 860;
+  window.min_width = 940;
+  window.min_height = 680;
+  window.entry_path = "/" + std::string(embedded::kEntryPage);
+  if (const auto folder = data_folder->application_data()) window.web_data_folder = *folder / "webview";
+  if (const auto* icon = embedded::embedded_interface_files().find("app-icon.png")) window.icon_png = icon->bytes;
+  window.resources = [&pages](std::string_view path) { return web_resource(pages->respond(path)); };
+  window.commands = [&dispatcher](std::string name, nlohmann::json args, platform::CommandAnswer answer) {
+    dispatcher.dispatch(std::move(name), std::move(args), std::move(answer));
+  };
+  window.developer_tools = env_flag("QUENBY_DEVELOPER_TOOLS");
+  window.report_first_screen = env_flag("QUENBY_REPORT_FIRST_SCREEN");
+
+  const auto ran = platform::run_main_window(window);
+  if (!ran) {
+    const bool no_display = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
+    return fail_to_run(no_display ? ran.error().message + " (no display found; `quenby --serve` serves Quenby to a "
+                                                          "browser instead)"
+                                  : ran.error().message);
+  }
+  // Commands still running are abandoned: each vault or key-store change is complete or not
+  // made at all, and the page keeps unconfirmed writes in its shadow for the next start.
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 }  // namespace quenby

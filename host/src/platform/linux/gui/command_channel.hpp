@@ -1,0 +1,42 @@
+#pragma once
+// The page's way to the host inside the window: an injected internals object whose
+// `invoke(command, args)` posts a script message and returns a promise for the answer.
+//
+// The object is injected only into the top frame of the app's own origin, and every message
+// must carry a key made at launch that only the injected script knows, so frames or pages of
+// any other origin cannot reach the commands even though the message handler is visible there.
+
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "platform/window.hpp"
+
+namespace quenby::platform::gtk {
+
+inline constexpr const char* kMessageHandlerName = "quenby";
+
+class CommandChannel {
+ public:
+  // `origin` is "scheme://host" of the app's pages.
+  CommandChannel(std::string origin, CommandHandler handler);
+  CommandChannel(const CommandChannel&) = delete;
+  CommandChannel& operator=(const CommandChannel&) = delete;
+
+  // Registers the message handler and the injected script; the view is used to check which
+  // page is showing when a message arrives.
+  bool install(WebKitUserContentManager* manager, WebKitWebView* view);
+
+ private:
+  static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer self);
+  gboolean handle(JSCValue* value, WebKitScriptMessageReply* reply);
+  [[nodiscard]] std::string injected_script() const;
+
+  std::string origin_;
+  CommandHandler handler_;
+  std::string key_;
+  WebKitWebView* view_ = nullptr;
+};
+
+}  // namespace quenby::platform::gtk

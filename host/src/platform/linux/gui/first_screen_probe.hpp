@@ -1,0 +1,14 @@
+#pragma once
+// For tests and the start-up benchmark: once the page has replaced its boot screen and drawn,
+// logs one line on standard error,
+//   QUENBY_FIRST_SCREEN {"ms":…,"path":…,"title":…,"text":…,"inlineScript":"blocked"|"ran"}
+// where ms counts from process start and inlineScript tells whether an inline script added to
+// the page afterwards ran (the content-security policy should block it).
+
+#include <webkit2/webkit2.h>
+
+namespace quenby::platform::gtk {
+
+void report_first_screen(WebKitWebView* view);
+
+}  // namespace quenby::platform::gtk

@@ -1,0 +1,40 @@
+#pragma once
+// The serve mode's routes: the embedded interface files, and `POST /ipc/<command>` running the
+// command table. Only requests addressed to this server's own loopback origin are answered,
+// and commands need the launch token, so other local pages and programs cannot use them.
+
+#include <cstdint>
+#include <string>
+
+#include "run/command_dispatcher.hpp"
+#include "run/embedded/interface_pages.hpp"
+#include "run/serve/http_server.hpp"
+
+namespace quenby::serve {
+
+inline constexpr std::string_view kTokenHeader = "x-quenby-token";
+inline constexpr std::string_view kBridgeScriptPath = "/quenby-serve/bridge.js";
+
+class ServeRouter {
+ public:
+  ServeRouter(const embedded::InterfacePages& pages, CommandDispatcher& dispatcher, std::string token,
+              std::uint16_t port);
+
+  [[nodiscard]] HttpResponse handle(const HttpRequest& request) const;
+
+ private:
+  [[nodiscard]] HttpResponse run_command(const HttpRequest& request, std::string_view name) const;
+  [[nodiscard]] HttpResponse with_policy(HttpResponse response) const;
+
+  const embedded::InterfacePages& pages_;
+  CommandDispatcher& dispatcher_;
+  std::string token_;
+  std::string host_;    // "127.0.0.1:PORT"
+  std::string origin_;  // "http://127.0.0.1:PORT"
+};
+
+// The script the served entry page loads first: it publishes the same internals object as the
+// window does, calling commands over HTTP with the token from the page address's fragment.
+std::string serve_bridge_script();
+
+}  // namespace quenby::serve
