@@ -122,9 +122,10 @@ export const routeTree = rootRoute.addChildren([
   vaultRoute,
 ]);
 
-export function createAppRouter() {
+export function createAppRouter(options: { history?: RouterHistory } = {}) {
   return createRouter({
     routeTree,
+    ...options,
     // Route data counts as stale as soon as it is loaded.
     defaultPreloadStaleTime: 0,
     scrollRestoration: true,

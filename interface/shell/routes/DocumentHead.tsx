@@ -4,8 +4,8 @@ import { useLayoutEffect } from 'react';
 type MetaTag = Record<string, string | undefined> & { title?: string };
 
 function upsertMeta(attribute: 'name' | 'property', key: string, content: string) {
-  let element = document.head.querySelector<HTMLMetaElement>(
-    `meta[${attribute}="${CSS.escape(key)}"]`,
+  let element = [...document.head.querySelectorAll('meta')].find(
+    (meta) => meta.getAttribute(attribute) === key,
   );
   if (!element) {
     element = document.createElement('meta');

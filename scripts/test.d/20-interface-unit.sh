@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Interface checks: type check, lint (including the import direction between folders), and the
+# vitest suites of the foundation, the ui kit, the journal, the AI store and the shell.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cd "$root/interface"
+echo "--- typecheck"
+npx tsc --noEmit -p .
+echo "--- lint"
+npx eslint --max-warnings 0 .
+echo "--- vitest"
+npx vitest run
