@@ -20,8 +20,9 @@ AiApprovalTokens::AiApprovalTokens()
 AiApprovalTokens::AiApprovalTokens(Clock clock, RandomSource random)
     : clock_(std::move(clock)), random_(random ? std::move(random) : RandomSource(random_bytes)) {}
 
+// A token lives strictly less than its lifetime: at the expiry instant it is already gone.
 void AiApprovalTokens::prune_locked(std::chrono::steady_clock::time_point now) {
-  std::erase_if(tokens_, [now](const auto& entry) { return entry.second.expires_at < now; });
+  std::erase_if(tokens_, [now](const auto& entry) { return entry.second.expires_at <= now; });
 }
 
 Result<std::string> AiApprovalTokens::create_approval_token(std::string_view request_id) {
@@ -55,7 +56,7 @@ Result<void> AiApprovalTokens::consume_approval_token(std::string_view request_i
     if (it == tokens_.end()) return fail(std::string(kNeedsFreshApproval));
     const ApprovalToken entry = std::move(it->second);
     tokens_.erase(it);  // used up, whatever follows
-    if (entry.expires_at < now || entry.request_id != request_id) {
+    if (entry.expires_at <= now || entry.request_id != request_id) {
       return fail(std::string(kNeedsFreshApproval));
     }
   } catch (...) {
