@@ -60,25 +60,40 @@ std::string encode_url_unpadded(std::span<const std::uint8_t> bytes) { return en
 
 std::optional<std::vector<std::uint8_t>> decode_standard(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;
+  if (text.empty()) return std::vector<std::uint8_t>{};
   std::size_t padding = 0;
-  if (!text.empty() && text.back() == '=') padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
-  std::vector<std::uint8_t> out;
-  out.reserve(text.size() / 4 * 3);
-  const std::size_t body = text.size() - padding;
-  std::uint32_t acc = 0;
-  int bits = 0;
-  for (std::size_t i = 0; i < body; ++i) {
-    const std::int8_t v = kDecode[static_cast<unsigned char>(text[i])];
-    if (v < 0) return std::nullopt;
-    acc = (acc << 6) | static_cast<std::uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<std::uint8_t>((acc >> bits) & 0xFF));
-    }
+  if (text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+  std::vector<std::uint8_t> out(text.size() / 4 * 3 - padding);
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  std::uint8_t* o = out.data();
+  const std::size_t full_groups = (text.size() / 4) - (padding > 0 ? 1 : 0);
+  // Invalid characters map to -1; OR-ing the looked-up values keeps the sign bit if any was.
+  int bad = 0;
+  for (std::size_t g = 0; g < full_groups; ++g, in += 4) {
+    const int a = kDecode[in[0]];
+    const int b = kDecode[in[1]];
+    const int c = kDecode[in[2]];
+    const int d = kDecode[in[3]];
+    bad |= a | b | c | d;
+    const auto v = static_cast<std::uint32_t>((a << 18) | (b << 12) | (c << 6) | d);
+    o[0] = static_cast<std::uint8_t>(v >> 16);
+    o[1] = static_cast<std::uint8_t>(v >> 8);
+    o[2] = static_cast<std::uint8_t>(v);
+    o += 3;
   }
-  // Leftover bits must be zero, so every byte string has exactly one encoding.
-  if (bits > 0 && (acc & ((1U << bits) - 1)) != 0) return std::nullopt;
+  if (bad < 0) return std::nullopt;
+  if (padding > 0) {
+    const int a = kDecode[in[0]];
+    const int b = kDecode[in[1]];
+    const int c = padding == 1 ? kDecode[in[2]] : 0;
+    if ((a | b | c) < 0) return std::nullopt;
+    const auto v = static_cast<std::uint32_t>((a << 18) | (b << 12) | (c << 6));
+    // The bits below the last whole byte must be zero, so each byte string has one encoding.
+    if (padding == 2 && (v & 0xFFFF) != 0) return std::nullopt;
+    if (padding == 1 && (v & 0xFF) != 0) return std::nullopt;
+    o[0] = static_cast<std::uint8_t>(v >> 16);
+    if (padding == 1) o[1] = static_cast<std::uint8_t>(v >> 8);
+  }
   return out;
 }
 

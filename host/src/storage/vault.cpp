@@ -148,39 +148,42 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path, bo
 
 long default_write(int fd, const void* data, unsigned long size) { return ::write(fd, data, size); }
 
-// A plain JSON string body with nothing to unescape: no quote, backslash or control byte.
-bool is_plain_string_body(std::string_view s) {
-  for (const char c : s) {
-    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
-  }
-  return true;
-}
+// The written layout, as views into the file text.
+struct CanonicalValue {
+  std::string_view schema;
+  int version = 0;
+  std::string_view nonce;
+  std::string_view payload;
+};
 
 // Reads exactly the layout this program writes, without a general JSON parse (values can be
-// tens of megabytes). Anything else is left to the general parser.
-std::optional<EncryptedStorageValue> parse_canonical(std::string_view text) {
+// tens of megabytes). Strings are taken up to the next quote; the caller only trusts them once
+// they decoded as base64 (no escapes, no control characters), and otherwise falls back to the
+// general parser, so both paths always give the same answer.
+std::optional<CanonicalValue> parse_canonical(std::string_view text) {
   const auto take = [&text](std::string_view lit) {
     if (!text.starts_with(lit)) return false;
     text.remove_prefix(lit.size());
     return true;
   };
-  const auto take_string = [&text](std::string& out) {
+  const auto take_string = [&text](std::string_view& out) {
     const auto end = text.find('"');
     if (end == std::string_view::npos) return false;
-    const std::string_view body = text.substr(0, end);
-    if (!is_plain_string_body(body)) return false;
-    out.assign(body);
+    out = text.substr(0, end);
     text.remove_prefix(end + 1);
     return true;
   };
-  EncryptedStorageValue v;
+  CanonicalValue v;
   if (!take("{\n  \"schema\": \"") || !take_string(v.schema) || !take(",\n  \"version\": ")) {
     return std::nullopt;
+  }
+  for (const char c : v.schema) {
+    if (c == '\\' || static_cast<unsigned char>(c) < 0x20) return std::nullopt;
   }
   std::size_t digits = 0;
   while (digits < text.size() && digits < 4 && text[digits] >= '0' && text[digits] <= '9') ++digits;
   if (digits == 0 || digits > 3 || (digits > 1 && text[0] == '0')) return std::nullopt;
-  v.version = std::stoi(std::string(text.substr(0, digits)));
+  for (std::size_t i = 0; i < digits; ++i) v.version = v.version * 10 + (text[i] - '0');
   if (v.version > 255) return std::nullopt;
   text.remove_prefix(digits);
   if (!take(",\n  \"nonce\": \"") || !take_string(v.nonce) || !take(",\n  \"payload\": \"") ||
@@ -307,7 +310,6 @@ std::string serialize_encrypted_value(const EncryptedStorageValue& value) {
 }
 
 Result<EncryptedStorageValue> parse_encrypted_value(std::string_view text) {
-  if (auto fast = parse_canonical(text)) return std::move(*fast);
   const auto doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return fail(kNotReadable);
   const auto field = [&doc](const char* name) -> const nlohmann::json* {
@@ -335,33 +337,48 @@ Result<EncryptedStorageValue> parse_encrypted_value(std::string_view text) {
                                .payload = payload->get<std::string>()};
 }
 
-Result<std::string> decrypt_value(platform::CredentialStore& store, std::string_view key,
-                                  const EncryptedStorageValue& value) {
-  if ((value.schema != kSchema && value.schema != kLegacySchema) || value.version != 1) {
-    return fail(kUnsupported);
-  }
-  const auto nonce = base64::decode_standard(value.nonce);
-  if (!nonce) return fail(kMissingNonce);
-  if (nonce->size() != kNonceBytes) return fail(kInvalidNonce);
-  auto sealed = base64::decode_standard(value.payload);
-  if (!sealed) return fail(kMissingPayload);
+namespace {
 
+bool supported_format(std::string_view schema, int version) {
+  return (schema == kSchema || schema == kLegacySchema) && version == 1;
+}
+
+// Opens decoded bytes with the vault key; the format has already been checked.
+Result<std::string> open_sealed(platform::CredentialStore& store, std::string_view key,
+                                const std::vector<std::uint8_t>& nonce,
+                                const std::vector<std::uint8_t>& sealed) {
+  if (nonce.size() != kNonceBytes) return fail(kInvalidNonce);
   const VaultKey vault = QUENBY_TRY(vault_key(store));
-  CipherCtx ctx = make_gcm(vault, nonce->data(), false);
+  CipherCtx ctx = make_gcm(vault, nonce.data(), false);
   if (!ctx) return fail(kCannotOpenKey);
-  if (sealed->size() < kTagBytes) return fail(kCannotUnlock);
-  const std::size_t body = sealed->size() - kTagBytes;
+  if (sealed.size() < kTagBytes) return fail(kCannotUnlock);
+  const std::size_t body = sealed.size() - kTagBytes;
   std::string plain(body, '\0');
   int final_len = 0;
+  std::array<std::uint8_t, kTagBytes> tag{};
+  std::copy(sealed.end() - kTagBytes, sealed.end(), tag.begin());
   if (!feed_aad(ctx.get(), key, false) ||
-      !crypt(ctx.get(), sealed->data(), body, reinterpret_cast<std::uint8_t*>(plain.data()), false) ||
-      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, sealed->data() + body) != 1 ||
+      !crypt(ctx.get(), sealed.data(), body, reinterpret_cast<std::uint8_t*>(plain.data()), false) ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) != 1 ||
       EVP_DecryptFinal_ex(ctx.get(), nullptr, &final_len) != 1) {
     OPENSSL_cleanse(plain.data(), plain.size());
     return fail(kCannotUnlock);
   }
   if (!is_valid_utf8(plain)) return fail(kNotText);
   return plain;
+}
+
+}  // namespace
+
+Result<std::string> decrypt_value(platform::CredentialStore& store, std::string_view key,
+                                  const EncryptedStorageValue& value) {
+  if (!supported_format(value.schema, value.version)) return fail(kUnsupported);
+  const auto nonce = base64::decode_standard(value.nonce);
+  if (!nonce) return fail(kMissingNonce);
+  if (nonce->size() != kNonceBytes) return fail(kInvalidNonce);
+  const auto sealed = base64::decode_standard(value.payload);
+  if (!sealed) return fail(kMissingPayload);
+  return open_sealed(store, key, *nonce, *sealed);
 }
 
 Result<std::optional<std::string>> read_storage_value(const platform::DataFolder& folder,
@@ -375,6 +392,15 @@ Result<std::optional<std::string>> read_storage_value(const platform::DataFolder
     return fail(kCannotReadVault);
   }
   if (!is_valid_utf8(*text)) return fail(kCannotReadVault);
+  if (const auto fast = parse_canonical(*text)) {
+    const auto nonce = base64::decode_standard(fast->nonce);
+    const auto sealed = nonce ? base64::decode_standard(fast->payload) : std::nullopt;
+    if (nonce && sealed) {
+      if (!supported_format(fast->schema, fast->version)) return fail(kUnsupported);
+      auto plain = QUENBY_TRY(open_sealed(store, key, *nonce, *sealed));
+      return std::optional<std::string>(std::move(plain));
+    }
+  }
   const auto record = QUENBY_TRY(parse_encrypted_value(*text));
   auto plain = QUENBY_TRY(decrypt_value(store, key, record));
   return std::optional<std::string>(std::move(plain));

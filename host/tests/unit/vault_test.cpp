@@ -192,6 +192,34 @@ TEST_F(VaultTest, DamagedFilesGiveTheirSentences) {
     EXPECT_EQ(r.message, c.sentence) << c.text;
     EXPECT_EQ(slurp(file_of("norv.x")), c.text) << "a read never repairs a file";
   }
+  // The same faults in exactly the written layout (read without a general JSON parse).
+  const auto canonical = [&](std::string schema, int version, std::string n, std::string p) {
+    return storage::serialize_encrypted_value({std::move(schema), version, std::move(n), std::move(p)});
+  };
+  const struct {
+    std::string text;
+    std::string sentence;
+  } written_layout[] = {
+      {canonical("quenby.encrypted-storage-value", 2, nonce, payload), "This local vault value uses an unsupported format."},
+      {canonical("other", 1, nonce, payload), "This local vault value uses an unsupported format."},
+      {canonical("quenby.encrypted-storage-value", 1, "AAAA", payload), "A local vault value has an invalid encryption nonce."},
+      {canonical("quenby.encrypted-storage-value", 1, "AAA\\\\", payload), "A local vault value is missing its encryption nonce."},
+      {canonical("quenby.encrypted-storage-value", 1, nonce, payload.substr(1)), "A local vault value is missing its encrypted content."},
+      {canonical("quenby.encrypted-storage-value", 1, nonce, flipped), "Quenby could not unlock a local vault value."},
+      {canonical("quenby.encrypted-storage-value", 1, nonce, "\t" + payload.substr(1)), "A local vault value is not readable."},
+  };
+  for (const auto& c : written_layout) {
+    spill(file_of("norv.x"), c.text);
+    EXPECT_EQ(read({"norv.x"}).message, c.sentence) << c.text;
+  }
+  spill(file_of("norv.x"), canonical("pallo.encrypted-storage-value", 1, nonce, payload));
+  EXPECT_EQ(read({"norv.x"}).value, (json{{"norv.x", "hello"}}));
+  // An escaped character in the written layout means what JSON says it means.
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(payload[0]));
+  spill(file_of("norv.x"), canonical("quenby.encrypted-storage-value", 1, nonce, escaped + payload.substr(1)));
+  EXPECT_EQ(read({"norv.x"}).value, (json{{"norv.x", "hello"}}));
+
   // A general JSON layout (other field order, other spacing) reads like the written one.
   spill(file_of("norv.x"), json{{"payload", payload}, {"version", 1}, {"nonce", nonce},
                                 {"schema", "quenby.encrypted-storage-value"}, {"extra", true}}.dump());
