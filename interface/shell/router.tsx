@@ -1,4 +1,10 @@
-import { createRootRoute, createRoute, createRouter, redirect } from '@tanstack/react-router';
+import {
+  createRootRoute,
+  createRoute,
+  createRouter,
+  redirect,
+  type RouterHistory,
+} from '@tanstack/react-router';
 import { HomeScreen } from './home/HomeScreen';
 import { pageHead, rootHead } from './routes/head';
 import { RootLayout } from './routes/RootLayout';

@@ -25,7 +25,9 @@ describe('translate', () => {
     { language: 'en', key: 'greeting.hello', params: undefined, expected: 'Hello {name}' },
     { language: 'en', key: 'greeting.hello', params: {}, expected: 'Hello {name}' },
   ] as const)('$language $key', ({ language, key, params, expected }) => {
-    expect(translate(language, key, params, partial)).toBe(expected);
+    expect(translate(language, key, params as Record<string, string> | undefined, partial)).toBe(
+      expected,
+    );
   });
 
   it('fills the placeholders of the real tables', () => {
