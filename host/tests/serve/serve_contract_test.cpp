@@ -1,0 +1,327 @@
+// The serve mode's HTTP contract, in-process: the router and server over a command table with a
+// temporary data folder and an in-memory key store, serving a small fixture interface.
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <array>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "core/base64.hpp"
+#include "http_client.hpp"
+#include "run/command_dispatcher.hpp"
+#include "run/embedded/interface_pages.hpp"
+#include "run/serve/http_server.hpp"
+#include "run/serve/serve_mode.hpp"
+#include "run/serve/serve_router.hpp"
+#include "run/worker_pool.hpp"
+#include "support/test_host.hpp"
+
+namespace quenby {
+namespace {
+
+using testing::send_request;
+using Json = nlohmann::json;
+
+constexpr std::string_view kInlineScript = "document.documentElement.dataset.theme = 'dark';";
+const std::string kPage = std::string("<!doctype html><html lang=\"en\"><head><title>Quenby</title>\n<script>") +
+                          std::string(kInlineScript) +
+                          "</script>\n<script type=\"module\" crossorigin src=\"/assets/app.js\"></script>"
+                          "</head><body><div id=\"root\"></div></body></html>";
+const std::string kPng("\x89PNG\r\n\x1a\n\0\0fixture", 17);
+
+const embedded::InterfaceFiles& fixture_files() {
+  static const embedded::InterfaceFiles files({
+      {"desktop.html", kPage},
+      {"assets/app.js", "console.log('app');"},
+      {"assets/app.css", "body{}"},
+      {"app-icon.png", kPng},
+      {"fonts/inter.woff2", "wOF2"},
+  });
+  return files;
+}
+
+std::string sha256_source(std::string_view text) {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+  unsigned int length = 0;
+  EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr);
+  return "'sha256-" + base64::encode_standard(std::span<const std::uint8_t>(digest.data(), length)) + "'";
+}
+
+// directive name -> its sources
+std::map<std::string, std::set<std::string>> parse_policy(const std::string& policy) {
+  std::map<std::string, std::set<std::string>> directives;
+  std::stringstream all(policy);
+  std::string directive;
+  while (std::getline(all, directive, ';')) {
+    std::stringstream words(directive);
+    std::string name;
+    words >> name;
+    std::set<std::string> sources;
+    for (std::string word; words >> word;) sources.insert(word);
+    directives[name] = sources;
+  }
+  return directives;
+}
+
+class ServeContract : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto prepared = embedded::InterfacePages::prepare(fixture_files(), serve::serve_page_options());
+    ASSERT_TRUE(prepared);
+    pages_ = std::make_unique<embedded::InterfacePages>(std::move(*prepared));
+    auto bound = serve::HttpServer::bind_loopback(0);
+    ASSERT_TRUE(bound);
+    server_ = std::move(*bound);
+    port_ = server_->port();
+    router_ = std::make_unique<serve::ServeRouter>(*pages_, dispatcher_, token_, port_);
+    server_->start([this](const serve::HttpRequest& request) { return router_->handle(request); });
+  }
+  void TearDown() override {
+    if (server_) server_->stop();
+  }
+
+  std::optional<testing::RawResponse> command(const std::string& name, const std::string& body,
+                                              std::map<std::string, std::string> headers = {}) {
+    headers.emplace("X-Quenby-Token", token_);
+    headers.emplace("Content-Type", "application/json");
+    return send_request(port_, testing::post("/ipc/" + name, body, headers));
+  }
+  [[nodiscard]] std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  testing::TestHost host_;
+  WorkerPool pool_{2};
+  CommandDispatcher dispatcher_{*host_.table, pool_};
+  std::string token_ = "test-token-0123456789abcdefghijklmnopqrstuvw";
+  std::unique_ptr<embedded::InterfacePages> pages_;
+  std::unique_ptr<serve::HttpServer> server_;
+  std::unique_ptr<serve::ServeRouter> router_;
+  std::uint16_t port_ = 0;
+};
+
+TEST_F(ServeContract, EntryPageCarriesThePolicyDirectiveByDirective) {
+  const auto response = send_request(port_, testing::get("/desktop.html"));
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->status, 200);
+  EXPECT_EQ(response->header("content-type"), "text/html; charset=utf-8");
+
+  const auto policy = parse_policy(response->header("content-security-policy"));
+  using Sources = std::set<std::string>;
+  EXPECT_EQ(policy.at("default-src"), (Sources{"'self'"}));
+  EXPECT_EQ(policy.at("img-src"), (Sources{"'self'", "data:", "blob:"}));
+  EXPECT_EQ(policy.at("style-src"), (Sources{"'self'", "'unsafe-inline'"}));
+  EXPECT_EQ(policy.at("font-src"), (Sources{"'self'", "data:"}));
+  // Only the page's own inline script may run inline, by its hash.
+  EXPECT_EQ(policy.at("script-src"), (Sources{"'self'", sha256_source(kInlineScript)}));
+  EXPECT_EQ(policy.at("connect-src"),
+            (Sources{"'self'", "ipc:", "https://api.openai.com", "https://api.anthropic.com",
+                     "https://generativelanguage.googleapis.com", "http://localhost:*", "http://127.0.0.1:*"}));
+  EXPECT_EQ(policy.at("frame-ancestors"), (Sources{"'none'"}));
+  EXPECT_EQ(policy.at("object-src"), (Sources{"'none'"}));
+  EXPECT_EQ(policy.at("base-uri"), (Sources{"'self'"}));
+  EXPECT_EQ(policy.size(), 9U);
+
+  // The command bridge is loaded before any script of the page.
+  const std::size_t bridge = response->body.find("<script src=\"/quenby-serve/bridge.js\"></script>");
+  ASSERT_NE(bridge, std::string::npos);
+  EXPECT_LT(bridge, response->body.find("<script>"));
+  EXPECT_NE(response->body.find(std::string(kInlineScript)), std::string::npos);
+}
+
+TEST_F(ServeContract, EveryFileHasItsTypeAndThePolicy) {
+  const std::string policy = send_request(port_, testing::get("/desktop.html"))->header("content-security-policy");
+  struct Case {
+    std::string target;
+    std::string type;
+    std::string body;
+  };
+  const std::vector<Case> cases{
+      {"/assets/app.js", "text/javascript; charset=utf-8", "console.log('app');"},
+      {"/assets/app.css", "text/css; charset=utf-8", "body{}"},
+      {"/app-icon.png", "image/png", kPng},
+      {"/fonts/inter.woff2", "font/woff2", "wOF2"},
+      {"/assets/app.js?v=1", "text/javascript; charset=utf-8", "console.log('app');"},
+      {"/assets/%61pp.js", "text/javascript; charset=utf-8", "console.log('app');"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const auto response = send_request(port_, testing::get(c.target));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->header("content-type"), c.type);
+    EXPECT_EQ(response->header("content-security-policy"), policy);
+    EXPECT_EQ(response->body, c.body);
+  }
+  const auto bridge = send_request(port_, testing::get("/quenby-serve/bridge.js"));
+  ASSERT_TRUE(bridge);
+  EXPECT_EQ(bridge->status, 200);
+  EXPECT_EQ(bridge->header("content-type"), "text/javascript; charset=utf-8");
+  EXPECT_NE(bridge->body.find("__QUENBY_INTERNALS__"), std::string::npos);
+  EXPECT_NE(bridge->body.find("X-Quenby-Token"), std::string::npos);
+
+  const auto head = send_request(port_, testing::with_method("HEAD", testing::get("/assets/app.js")));
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->header("content-length"), "19");
+  EXPECT_TRUE(head->body.empty());
+}
+
+TEST_F(ServeContract, OnlyTheEmbeddedFilesAreServed) {
+  for (const std::string target : {"/", "/index.html", "/assets/", "/assets/missing.js", "/desktop.html/",
+                                   "/assets/../desktop.html", "/%2e%2e/desktop.html", "/..%2Fdesktop.html",
+                                   "/DESKTOP.HTML", "/assets/app.js%00", "/%zz", "/ipc"}) {
+    SCOPED_TRACE(target);
+    const auto response = send_request(port_, testing::get(target));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 404);
+    EXPECT_FALSE(response->header("content-security-policy").empty());
+  }
+  const auto post = send_request(port_, testing::post("/desktop.html", ""));
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->status, 405);
+}
+
+TEST_F(ServeContract, CommandsAnswerWithTheirStatusAndJson) {
+  const auto written = command("quenby_write_storage_value", R"({"key":"norv.theme","value":"dark"})");
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->status, 200);
+  EXPECT_EQ(written->header("content-type"), "application/json; charset=utf-8");
+  EXPECT_EQ(written->body, "null");
+
+  const auto read = command("quenby_read_storage_values", R"({"keys":["norv.theme","norv.entries.v1"]})");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->status, 200);
+  EXPECT_EQ(Json::parse(read->body), (Json{{"norv.theme", "dark"}}));
+
+  // A command's failure sentence: 422 with the sentence as a JSON string.
+  const auto refused = command("quenby_write_storage_value", R"({"key":"other.theme","value":"dark"})");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 422);
+  EXPECT_EQ(Json::parse(refused->body), "That local vault key is not allowed.");
+
+  struct Case {
+    std::string name;
+    std::string body;
+    int status;
+  };
+  const std::vector<Case> cases{
+      {"quenby_read_storage_values", "", 400},                    // listed key missing
+      {"quenby_read_storage_values", R"({"keys":"norv.theme"})", 400},  // wrong type
+      {"quenby_read_storage_values", "{not json", 400},
+      {"quenby_read_storage_values", "[1,2]", 400},
+      {"quenby_read_storage_values", R"({"keys":[],"extra":1})", 200},  // unlisted keys are ignored
+      {"quenby_no_such_command", "{}", 404},
+      {"QUENBY_READ_STORAGE_VALUES", R"({"keys":[]})", 404},  // names match byte for byte
+      {"quenby_create_ai_approval_token", R"({"requestId":"r1"})", 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " " + c.body);
+    const auto response = command(c.name, c.body);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, c.status);
+    const Json body = Json::parse(response->body, nullptr, false);
+    ASSERT_FALSE(body.is_discarded());
+    if (c.status != 200) {
+      EXPECT_TRUE(body.is_string()) << response->body;
+    }
+  }
+}
+
+TEST_F(ServeContract, RefusesWrongTokenOriginOrHost) {
+  const std::string port = std::to_string(port_);
+  struct Case {
+    std::string what;
+    std::optional<std::string> host;
+    std::map<std::string, std::string> headers;
+    int status;
+  };
+  const std::vector<Case> cases{
+      {"right token", std::nullopt, {{"X-Quenby-Token", token_}}, 200},
+      {"own origin", std::nullopt, {{"X-Quenby-Token", token_}, {"Origin", origin()}}, 200},
+      {"no token", std::nullopt, {}, 403},
+      {"wrong token", std::nullopt, {{"X-Quenby-Token", token_.substr(1) + "x"}}, 403},
+      {"token prefix", std::nullopt, {{"X-Quenby-Token", token_.substr(0, 10)}}, 403},
+      {"empty token", std::nullopt, {{"X-Quenby-Token", ""}}, 403},
+      {"foreign origin", std::nullopt, {{"X-Quenby-Token", token_}, {"Origin", "http://evil.example"}}, 403},
+      {"other loopback port", std::nullopt, {{"X-Quenby-Token", token_}, {"Origin", "http://127.0.0.1:1"}}, 403},
+      {"localhost origin", std::nullopt, {{"X-Quenby-Token", token_}, {"Origin", "http://localhost:" + port}}, 403},
+      {"opaque origin", std::nullopt, {{"X-Quenby-Token", token_}, {"Origin", "null"}}, 403},
+      {"host by name", "localhost:" + port, {{"X-Quenby-Token", token_}}, 403},
+      {"rebound host", "evil.example:" + port, {{"X-Quenby-Token", token_}}, 403},
+      {"host without port", "127.0.0.1", {{"X-Quenby-Token", token_}}, 403},
+      {"no host", "", {{"X-Quenby-Token", token_}}, 403},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto response = send_request(
+        port_, testing::post("/ipc/quenby_read_storage_values", R"({"keys":["norv.theme"]})", c.headers, c.host));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, c.status);
+  }
+  // A page fetched through another host name or from another origin gets nothing either.
+  EXPECT_EQ(send_request(port_, testing::get("/desktop.html", {}, "localhost:" + port))->status, 403);
+  EXPECT_EQ(send_request(port_, testing::get("/desktop.html", {{"Origin", "http://evil.example"}}))->status,
+            403);
+  // Two Host headers are refused, whatever they say.
+  const auto doubled = send_request(port_, testing::get("/desktop.html", {{"Host", "127.0.0.1:" + port}}));
+  EXPECT_EQ(doubled->status, 403);
+  EXPECT_EQ(send_request(port_, testing::get("/ipc/quenby_read_storage_values", {{"X-Quenby-Token", token_}}))->status, 405);
+}
+
+TEST_F(ServeContract, KeepsConnectionsOpenAndRejectsMalformedRequests) {
+  testing::HttpConnection connection(port_);
+  for (int i = 0; i < 3; ++i) {
+    const auto response = connection.exchange(testing::request_text(testing::get("/assets/app.js"), port_));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->header("connection"), "keep-alive");
+  }
+  // A body announced with 100-continue is read after the interim answer.
+  const auto continued = send_request(port_, testing::post("/ipc/quenby_read_storage_values", R"({"keys":[]})",
+                                                                {{"X-Quenby-Token", token_}, {"Expect", "100-continue"}}));
+  ASSERT_TRUE(continued);
+  EXPECT_EQ(continued->status, 200);
+
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
+  struct Case {
+    std::string what;
+    std::string raw;
+    int status;
+  };
+  const std::vector<Case> cases{
+      {"garbage", "hello\r\n\r\n", 400},
+      {"no version", "GET /desktop.html\r\n" + host + "\r\n", 400},
+      {"HTTP/2", "GET /desktop.html HTTP/2.0\r\n" + host + "\r\n", 400},
+      {"absolute form", "GET http://127.0.0.1/desktop.html HTTP/1.1\r\n" + host + "\r\n", 400},
+      {"bad header", "GET /desktop.html HTTP/1.1\r\n" + host + "no colon here\r\n\r\n", 400},
+      {"chunked", "POST /ipc/x HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501},
+      {"bad length", "POST /ipc/x HTTP/1.1\r\n" + host + "Content-Length: 1x\r\n\r\n", 400},
+      {"two lengths", "POST /ipc/x HTTP/1.1\r\n" + host + "Content-Length: 1\r\nContent-Length: 2\r\n\r\n", 400},
+      {"huge body", "POST /ipc/x HTTP/1.1\r\n" + host + "Content-Length: 999999999999\r\n\r\n", 413},
+      {"huge head", "GET /desktop.html HTTP/1.1\r\n" + host + "X-Fill: " + std::string(70000, 'a') + "\r\n\r\n",
+       431},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::HttpConnection raw(port_);
+    const auto response = raw.exchange(c.raw);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, c.status);
+    EXPECT_TRUE(raw.closed_by_peer());
+  }
+}
+
+TEST(InlineScriptHashes, CoverInlineBlocksOnly) {
+  const std::string page =
+      "<script>a()</script><SCRIPT type=\"module\">b()</SCRIPT><script src=\"/x.js\"></script>"
+      "<script\nsrc='/y.js'></script><script data-src=\"z\">c()</script><script></script>";
+  EXPECT_EQ(embedded::inline_script_hashes(page),
+            (std::vector<std::string>{sha256_source("a()"), sha256_source("b()"), sha256_source("c()"),
+                                      sha256_source("")}));
+  EXPECT_FALSE(embedded::InterfacePages::prepare(embedded::InterfaceFiles({{"assets/app.js", "x"}})));
+}
+
+}  // namespace
+}  // namespace quenby
