@@ -9,5 +9,13 @@ export {
   type Language,
   type TranslateParams,
 } from './language/translate';
+import './primitives/buttons.css';
+
+export { AlertDialog } from './primitives/alert-dialog';
+export { Dialog, DialogClose } from './primitives/dialog';
+export { Popover, PopoverClose } from './primitives/popover';
+export { Select, type SelectOption } from './primitives/select';
+export { Switch } from './primitives/switch';
+export { Tabs, TabsContent, TabsList, TabsTrigger } from './primitives/tabs';
 export { Tooltip, TooltipProvider } from './primitives/tooltip';
 export { QuietTextField, type QuietTextFieldProps } from './QuietTextField';

@@ -1,0 +1,59 @@
+import { AlertDialog as Primitive } from 'radix-ui';
+import type { ReactElement, ReactNode } from 'react';
+import './buttons.css';
+import './overlay.css';
+
+interface AlertDialogProps {
+  open?: boolean;
+  onOpenChange?(open: boolean): void;
+  trigger?: ReactElement;
+  title: ReactNode;
+  description: ReactNode;
+  cancelLabel: string;
+  actionLabel: string;
+  onAction(): void;
+  /** Draws the action in the destructive colour. */
+  destructive?: boolean;
+  children?: ReactNode;
+}
+
+/** Asks before something that cannot be undone; focus starts on the safe choice. */
+export function AlertDialog({
+  open,
+  onOpenChange,
+  trigger,
+  title,
+  description,
+  cancelLabel,
+  actionLabel,
+  onAction,
+  destructive = false,
+  children,
+}: AlertDialogProps) {
+  return (
+    <Primitive.Root open={open} onOpenChange={onOpenChange}>
+      {trigger && <Primitive.Trigger asChild>{trigger}</Primitive.Trigger>}
+      <Primitive.Portal>
+        <Primitive.Overlay className="q-overlay" />
+        <Primitive.Content className="q-dialog q-dialog--dialog q-dialog--alert">
+          <header className="q-dialog__header">
+            <Primitive.Title className="q-dialog__title">{title}</Primitive.Title>
+            <Primitive.Description className="q-dialog__description">
+              {description}
+            </Primitive.Description>
+          </header>
+          {children}
+          <footer className="q-dialog__actions">
+            <Primitive.Cancel className="q-button q-button--quiet">{cancelLabel}</Primitive.Cancel>
+            <Primitive.Action
+              className={`q-button ${destructive ? 'q-button--destructive' : 'q-button--primary'}`}
+              onClick={onAction}
+            >
+              {actionLabel}
+            </Primitive.Action>
+          </footer>
+        </Primitive.Content>
+      </Primitive.Portal>
+    </Primitive.Root>
+  );
+}

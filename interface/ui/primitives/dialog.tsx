@@ -1,0 +1,61 @@
+import { Dialog as Primitive } from 'radix-ui';
+import { X } from 'lucide-react';
+import type { ReactElement, ReactNode } from 'react';
+import './overlay.css';
+
+interface DialogProps {
+  open?: boolean;
+  onOpenChange?(open: boolean): void;
+  /** Opens the dialog when pressed; leave out for a dialog opened from state. */
+  trigger?: ReactElement;
+  title: ReactNode;
+  description?: ReactNode;
+  children?: ReactNode;
+  /** `sheet` slides in from the right edge and fills the window's height. */
+  variant?: 'dialog' | 'sheet';
+  className?: string;
+}
+
+/** A modal dialog (or side sheet) with a title, an optional description and a close button. */
+export function Dialog({
+  open,
+  onOpenChange,
+  trigger,
+  title,
+  description,
+  children,
+  variant = 'dialog',
+  className,
+}: DialogProps) {
+  return (
+    <Primitive.Root open={open} onOpenChange={onOpenChange}>
+      {trigger && <Primitive.Trigger asChild>{trigger}</Primitive.Trigger>}
+      <Primitive.Portal>
+        <Primitive.Overlay className="q-overlay" />
+        <Primitive.Content
+          className={`q-dialog q-dialog--${variant}${className ? ` ${className}` : ''}`}
+          // Without a description, say so explicitly rather than point at nothing.
+          {...(description ? {} : { 'aria-describedby': undefined })}
+        >
+          <header className="q-dialog__header">
+            <Primitive.Title className="q-dialog__title">{title}</Primitive.Title>
+            {description && (
+              <Primitive.Description className="q-dialog__description">
+                {description}
+              </Primitive.Description>
+            )}
+          </header>
+          {children}
+          <Primitive.Close className="q-dialog__close" aria-label="Close">
+            <X size={16} strokeWidth={1.75} aria-hidden="true" />
+          </Primitive.Close>
+        </Primitive.Content>
+      </Primitive.Portal>
+    </Primitive.Root>
+  );
+}
+
+/** Closes the dialog it sits in when pressed. */
+export function DialogClose({ children }: { children: ReactElement }) {
+  return <Primitive.Close asChild>{children}</Primitive.Close>;
+}
