@@ -28,7 +28,12 @@ document.head.appendChild(script);
 script.remove();
 const inlineScript = document.documentElement.dataset.quenbyInlineProbe === 'ran' ? 'ran' : 'blocked';
 delete document.documentElement.dataset.quenbyInlineProbe;
-return JSON.stringify({ path: location.pathname, title: document.title, text: (document.body.innerText || '').slice(0, 200), inlineScript });
+let probeRuns = 0;
+try {
+  probeRuns = Number(localStorage.getItem('quenby.firstScreenProbe') || '0') + 1;
+  localStorage.setItem('quenby.firstScreenProbe', String(probeRuns));
+} catch {}
+return JSON.stringify({ path: location.pathname, title: document.title, text: (document.body.innerText || '').slice(0, 200), inlineScript, probeRuns });
 )JS";
 
 // Milliseconds since this process started (the kernel's start time), so the figure includes
