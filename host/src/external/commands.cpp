@@ -1,15 +1,21 @@
 #include "core/command.hpp"
+#include "external/link_opener.hpp"
 #include "run/command_table.hpp"
 
 namespace quenby {
+namespace {
+
+Result<nlohmann::json> open_external_url(const Arguments& args, const HostServices& services) {
+  const auto url = QUENBY_TRY(args.string("url"));
+  if (services.url_opener == nullptr) return fail("Quenby could not open your browser.");
+  QUENBY_CHECK(external::open_external_url(url, *services.url_opener));
+  return nlohmann::json(nullptr);
+}
+
+}  // namespace
 
 void add_external_commands(std::vector<CommandSpec>& table) {
-  table.push_back({.name = "quenby_open_external_url",
-                   .body = [](const Arguments&, const HostServices&) -> Result<nlohmann::json> {
-                     return fail("This part of Quenby is not available yet.");
-                   },
-                   .synchronous = false,
-                   .ordered_by = {}});
+  table.push_back({.name = "quenby_open_external_url", .body = open_external_url, .synchronous = false, .ordered_by = {}});
 }
 
 }  // namespace quenby

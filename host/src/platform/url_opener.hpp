@@ -15,5 +15,7 @@ class UrlOpener {
 };
 
 std::unique_ptr<UrlOpener> make_desktop_url_opener();
+// The same with another opener program (found on PATH unless it holds a slash).
+std::unique_ptr<UrlOpener> make_program_url_opener(std::string program);
 
 }  // namespace quenby::platform
