@@ -93,7 +93,7 @@ describe('the shell against the real host', () => {
     world = await openWorld();
     await completeSetup(world);
     await openApp(world.page, world.host);
-    await world.page.getByRole('link', { name: 'Journal' }).click();
+    await world.page.getByRole('link', { name: 'Journal', exact: true }).click();
     await world.page.waitForURL((url) => url.pathname === '/journal');
     await goInApp(world.page, from);
     await world.page.waitForURL((url) => url.pathname === to);
@@ -110,8 +110,11 @@ describe('the shell against the real host', () => {
       await openApp(page, world.host);
       await page.locator('h1').waitFor();
       await page.evaluate(() => document.fonts.ready);
-      await page.screenshot({ path: path.join(shots, `home-${scheme}.png`) });
-      await page.getByRole('link', { name: 'Reflect' }).hover();
+      await page.screenshot({
+        path: path.join(shots, `home-${scheme}.png`),
+        animations: 'disabled',
+      });
+      await page.getByRole('link', { name: 'Reflect', exact: true }).hover();
       await page.getByRole('tooltip').waitFor();
       await page.screenshot({
         path: path.join(shots, `sidebar-${scheme}.png`),
@@ -119,7 +122,10 @@ describe('the shell against the real host', () => {
       });
       await goInApp(page, '/no/such/page');
       await page.getByRole('heading', { name: 'Page not found' }).waitFor();
-      await page.screenshot({ path: path.join(shots, `not-found-${scheme}.png`) });
+      await page.screenshot({
+        path: path.join(shots, `not-found-${scheme}.png`),
+        animations: 'disabled',
+      });
       await world.close();
       world = undefined;
     }
