@@ -70,11 +70,15 @@ function imageText(attributes: string, label: string): string {
   return described ? `[Image: ${described}]` : label;
 }
 
+// Runs of spaces, tabs, form feeds and vertical tabs become one space. A lone space is already
+// right: leaving it alone keeps this step cheap on long bodies.
+const spaceRun = /[ \t\f\v]{2,}|[\t\f\v]/g;
+
 function tidyWhiteSpace(text: string): string {
-  return text
-    .replace(/\r\n?/g, '\n')
+  const unixLines = text.includes('\r') ? text.replace(/\r\n?/g, '\n') : text;
+  return unixLines
     .split('\n')
-    .map((line) => line.replace(/[ \t\f\v]+/g, ' ').trim())
+    .map((line) => line.replace(spaceRun, ' ').trim())
     .join('\n')
     .replace(/\n{3,}/g, '\n\n')
     .trim();

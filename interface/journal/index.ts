@@ -14,5 +14,6 @@ export * from './query';
 export type * from './records';
 export * from './samples';
 export * from './search';
+export { entryTime } from './entry-memo';
 export * from './vocabulary';
 export * from './store';

@@ -1,7 +1,7 @@
 // Month groups for the journal browser's list.
 
 import { localDay, monthYearLabel } from './dates';
-import { entryTime } from './query';
+import { entryTime } from './entry-memo';
 import type { Entry, MonthGroup } from './records';
 
 /**

@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
+import { generateJournal } from './bench/generate-journal';
 import { queryEntries } from './query';
 import type { Entry, QueryOptions } from './records';
+import { entrySearchText } from './search';
 import { entry, local } from './testing/fixtures';
 
 const ids = (entries: Entry[]) => entries.map((item) => item.id);
@@ -126,6 +128,25 @@ describe('queryEntries search text', () => {
     expect(ids(queryEntries([letter, other], { text }).entries)).toEqual(expected);
   });
 
+  it('finds exactly what a plain scan finds, for pieces of every length', () => {
+    const { entries } = generateJournal(300, 40, 11);
+    entries[5]!.title = 'Café crème 😀 ÜBER';
+    let seed = 3;
+    const next = () => (seed = (seed * 48271) % 2147483647) / 2147483647;
+    const queries = ['é cr', 'über', '😀', 'e 😀', 'no such words'];
+    for (let round = 0; round < 200; round += 1) {
+      const text = entrySearchText(entries[Math.floor(next() * entries.length)]!);
+      const start = Math.floor(next() * text.length);
+      queries.push(text.slice(start, start + 1 + Math.floor(next() * 12)));
+    }
+    for (const text of queries) {
+      const wanted = text.toLocaleLowerCase().replace(/\s+/g, ' ').trim();
+      const expected = entries.filter((item) => entrySearchText(item).includes(wanted));
+      expect(queryEntries(entries, { text, sort: 'oldest' }).total, text).toBe(expected.length);
+    }
+    expect(queryEntries(entries, { text: 'É CR' }).entries).toEqual([entries[5]]);
+  });
+
   it('follows an entry changed in place', () => {
     const changing = entry({ body: 'first words' });
     expect(queryEntries([changing], { text: 'first' }).total).toBe(1);
@@ -172,5 +193,12 @@ describe('queryEntries sort', () => {
   ])('%s', (sort, expected) => {
     expect(ids(queryEntries(all, { sort }).entries)).toEqual(expected);
     expect(ids(all)).toEqual(['a', 'untitled', 'zebra', 'tie']);
+  });
+
+  it('sorts by a title changed in place', () => {
+    const list = [entry({ id: 'b', title: 'B' }), entry({ id: 'c', title: 'C' })];
+    expect(ids(queryEntries(list, { sort: 'title' }).entries)).toEqual(['b', 'c']);
+    list[1]!.title = 'A';
+    expect(ids(queryEntries(list, { sort: 'title' }).entries)).toEqual(['c', 'b']);
   });
 });

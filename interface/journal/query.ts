@@ -1,17 +1,18 @@
 // The journal browser's query: filters, counts, sorting and a limit over the entry list.
 
 import { endOfLocalDay, isCalendarDateText, parseCalendarDate } from './dates';
+import { memoAt, memosOfList, memoTime, memoUpdatedTime, type EntryMemo } from './entry-memo';
 import type {
   Entry,
   QueryAiAccess,
-  QueryCounts,
   QueryLockState,
   QueryOptions,
   QueryResult,
   QuerySort,
   QueryVisibility,
 } from './records';
-import { entrySearchText, normaliseSearchText } from './search';
+import { searchMatcher } from './search';
+import { normaliseSearchText } from './search-text';
 
 export interface NormalisedQuery {
   text: string;
@@ -74,36 +75,6 @@ export function normaliseQueryOptions(options: QueryOptions = {}): NormalisedQue
   };
 }
 
-interface TimeMemo {
-  date: string;
-  dateTime: number;
-  updatedAt: string;
-  updatedTime: number;
-}
-
-// Parsing ten thousand dates on every keystroke shows; the parsed times are kept per entry and
-// checked against the texts they came from.
-const timeMemos = new WeakMap<object, TimeMemo>();
-
-function timesOf(entry: Entry): TimeMemo {
-  let memo = timeMemos.get(entry);
-  if (!memo || memo.date !== entry.date || memo.updatedAt !== entry.updatedAt) {
-    memo = {
-      date: entry.date,
-      dateTime: Date.parse(entry.date),
-      updatedAt: entry.updatedAt,
-      updatedTime: Date.parse(entry.updatedAt),
-    };
-    timeMemos.set(entry, memo);
-  }
-  return memo;
-}
-
-/** The entry's date in milliseconds. */
-export function entryTime(entry: Entry): number {
-  return timesOf(entry).dateTime;
-}
-
 function carriesAll(carried: readonly string[], wanted: readonly string[]): boolean {
   for (const id of wanted) {
     if (!carried.includes(id)) return false;
@@ -111,40 +82,35 @@ function carriesAll(carried: readonly string[], wanted: readonly string[]): bool
   return true;
 }
 
-function passes(entry: Entry, dateTime: number, query: NormalisedQuery): boolean {
+function passesFilters(entry: Entry, time: number, query: NormalisedQuery): boolean {
   if (query.journalId !== 'all' && entry.journalId !== query.journalId) return false;
   if (!carriesAll(entry.moodIds, query.moodIds) || !carriesAll(entry.topicIds, query.topicIds)) {
     return false;
   }
-  if (query.from !== undefined && dateTime < query.from) return false;
-  if (query.to !== undefined && dateTime > query.to) return false;
+  if (query.from !== undefined && time < query.from) return false;
+  if (query.to !== undefined && time > query.to) return false;
   if (query.visibility === 'private' && !entry.private) return false;
   if (query.visibility === 'notPrivate' && entry.private) return false;
   if (query.aiAccess === 'included' && entry.excludedFromAi) return false;
   if (query.aiAccess === 'excluded' && !entry.excludedFromAi) return false;
   if (query.locked === 'locked' && !entry.locked) return false;
   if (query.locked === 'unlocked' && entry.locked) return false;
-  return query.text === '' || entrySearchText(entry).includes(query.text);
+  return true;
 }
 
-function emptyTally(): Record<string, number> {
-  // No prototype: ids such as "constructor" must count from zero.
-  return Object.create(null) as Record<string, number>;
-}
-
-function tally(counts: Record<string, number>, ids: readonly string[]): void {
+function tally(counts: Map<string, number>, ids: readonly string[]): void {
   for (let index = 0; index < ids.length; index += 1) {
     const id = ids[index]!;
     // An id listed twice on one entry is still one entry.
-    if (ids.indexOf(id) === index) counts[id] = (counts[id] ?? 0) + 1;
+    if (ids.indexOf(id) === index) counts.set(id, (counts.get(id) ?? 0) + 1);
   }
 }
 
-let titleCollator: Intl.Collator | undefined;
-
-function compareTitles(a: string, b: string): number {
-  titleCollator ??= new Intl.Collator();
-  return titleCollator.compare(a, b);
+function tallyObject(counts: Map<string, number>): Record<string, number> {
+  // No prototype: ids such as "constructor" must read as their own count.
+  const object = Object.create(null) as Record<string, number>;
+  for (const [id, count] of counts) object[id] = count;
+  return object;
 }
 
 /** The title lists show and sort by: an empty title reads "Untitled". */
@@ -152,60 +118,105 @@ export function displayTitle(title: string): string {
   return title.trim() === '' ? 'Untitled' : title;
 }
 
-interface Ranked {
-  entry: Entry;
-  time: number;
+let titleCollator: Intl.Collator | undefined;
+
+// Comparing titles with the collator is slow enough to show on every keystroke over thousands
+// of entries, so each list keeps the collation rank of every title it holds; sorting then
+// compares numbers. Titles that compare equal share a rank, so they keep store order.
+const titleRankMemos = new WeakMap<readonly Entry[], Map<string, number>>();
+
+function titleRanks(entries: readonly Entry[]): Map<string, number> {
+  titleCollator ??= new Intl.Collator();
+  const collator = titleCollator;
+  const titles = [...new Set(entries.map((entry) => displayTitle(entry.title)))].sort(
+    collator.compare,
+  );
+  const ranks = new Map<string, number>();
+  let rank = 0;
+  titles.forEach((title, index) => {
+    if (index > 0 && collator.compare(titles[index - 1]!, title) !== 0) rank += 1;
+    ranks.set(title, rank);
+  });
+  titleRankMemos.set(entries, ranks);
+  return ranks;
 }
 
-function sortEntries(passed: Ranked[], sort: QuerySort): Entry[] {
-  // Array sort is stable, so ties keep store order.
+function sortKeys(
+  entries: readonly Entry[],
+  passed: number[],
+  times: Float64Array,
+  memos: EntryMemo[],
+  sort: QuerySort,
+): Float64Array {
+  const keys = new Float64Array(entries.length);
   switch (sort) {
     case 'oldest':
-      passed.sort((a, b) => a.time - b.time);
-      return passed.map((item) => item.entry);
-    case 'updatedNewest': {
-      const ranked = passed.map(({ entry }) => ({ entry, time: timesOf(entry).updatedTime }));
-      ranked.sort((a, b) => b.time - a.time);
-      return ranked.map((item) => item.entry);
-    }
+      for (const index of passed) keys[index] = times[index]!;
+      return keys;
+    case 'updatedNewest':
+      for (const index of passed) keys[index] = -memoUpdatedTime(memos[index]!, entries[index]!);
+      return keys;
     case 'title': {
-      const titled = passed.map(({ entry }) => ({ entry, title: displayTitle(entry.title) }));
-      titled.sort((a, b) => compareTitles(a.title, b.title));
-      return titled.map((item) => item.entry);
+      let ranks = titleRankMemos.get(entries) ?? titleRanks(entries);
+      if (passed.some((index) => !ranks.has(displayTitle(entries[index]!.title)))) {
+        // A title changed in place since the ranks were taken.
+        ranks = titleRanks(entries);
+      }
+      for (const index of passed) keys[index] = ranks.get(displayTitle(entries[index]!.title))!;
+      return keys;
     }
     default:
-      passed.sort((a, b) => b.time - a.time);
-      return passed.map((item) => item.entry);
+      for (const index of passed) keys[index] = -times[index]!;
+      return keys;
   }
 }
 
 /** Filters, counts, sorts and limits `entries`; the list itself is left as it is. */
 export function queryEntries(entries: readonly Entry[], options: QueryOptions = {}): QueryResult {
   const query = normaliseQueryOptions(options);
-  const counts: QueryCounts = {
-    privateEntries: 0,
-    lockedEntries: 0,
-    aiExcludedEntries: 0,
-    journals: emptyTally(),
-    moods: emptyTally(),
-    topics: emptyTally(),
-  };
-  const passed: Ranked[] = [];
-  for (const entry of entries) {
-    const time = entryTime(entry);
-    if (!passes(entry, time, query)) continue;
-    passed.push({ entry, time });
-    if (entry.private) counts.privateEntries += 1;
-    if (entry.locked) counts.lockedEntries += 1;
-    if (entry.excludedFromAi) counts.aiExcludedEntries += 1;
-    counts.journals[entry.journalId] = (counts.journals[entry.journalId] ?? 0) + 1;
-    tally(counts.moods, entry.moodIds);
-    tally(counts.topics, entry.topicIds);
+  const search = query.text === '' ? undefined : searchMatcher(query.text);
+  const memos = memosOfList(entries);
+  const times = new Float64Array(entries.length);
+  const passed: number[] = [];
+  let privateEntries = 0;
+  let lockedEntries = 0;
+  let aiExcludedEntries = 0;
+  const journals = new Map<string, number>();
+  const moods = new Map<string, number>();
+  const topics = new Map<string, number>();
+  for (let index = 0; index < entries.length; index += 1) {
+    const entry = entries[index]!;
+    const memo = memoAt(memos, entries, index);
+    const time = memoTime(memo, entry);
+    if (!passesFilters(entry, time, query)) continue;
+    if (search !== undefined && !search(memo, entry)) continue;
+    times[index] = time;
+    passed.push(index);
+    if (entry.private) privateEntries += 1;
+    if (entry.locked) lockedEntries += 1;
+    if (entry.excludedFromAi) aiExcludedEntries += 1;
+    journals.set(entry.journalId, (journals.get(entry.journalId) ?? 0) + 1);
+    tally(moods, entry.moodIds);
+    tally(topics, entry.topicIds);
   }
-  const sorted = sortEntries(passed, query.sort);
+  const keys = sortKeys(entries, passed, times, memos, query.sort);
+  for (const index of passed) {
+    // A time that does not parse sorts last rather than breaking the order.
+    if (Number.isNaN(keys[index])) keys[index] = Number.POSITIVE_INFINITY;
+  }
+  // Equal keys keep store order.
+  passed.sort((a, b) => keys[a]! - keys[b]! || a - b);
+  const limited = query.limit === undefined ? passed : passed.slice(0, query.limit);
   return {
-    entries: query.limit === undefined ? sorted : sorted.slice(0, query.limit),
+    entries: limited.map((index) => entries[index]!),
     total: passed.length,
-    counts,
+    counts: {
+      privateEntries,
+      lockedEntries,
+      aiExcludedEntries,
+      journals: tallyObject(journals),
+      moods: tallyObject(moods),
+      topics: tallyObject(topics),
+    },
   };
 }

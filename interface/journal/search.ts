@@ -1,83 +1,37 @@
 // Search text: what the journal browser's search field matches against, and the excerpt that
 // shows where it matched.
 
-import { excerptOf, plainTextFromBody } from './body-text';
+import { excerptOf } from './body-text';
+import { entryMemo, memoPlain, memoSearch, type EntryMemo } from './entry-memo';
 import type { Entry } from './records';
+import { mayContain, normaliseSearchText, trigramMask } from './search-text';
 
-/** Locale-aware lower case, every run of white space as one space, trimmed. */
-export function normaliseSearchText(text: string): string {
-  return text.toLocaleLowerCase().replace(/\s+/g, ' ').trim();
-}
+export { normaliseSearchText } from './search-text';
 
-// Converting a body is by far the costliest step of a search, and a search runs on every
-// keystroke, so the results are kept per entry object and checked against the values they were
-// made from: an entry changed in place is converted again.
-interface PlainMemo {
-  body: string;
-  plain: string;
-}
-
-interface SearchMemo {
-  title: string;
-  body: string;
-  journalId: string;
-  moodIds: readonly string[];
-  topicIds: readonly string[];
-  text: string;
-}
-
-const plainMemos = new WeakMap<object, PlainMemo>();
-const searchMemos = new WeakMap<object, SearchMemo>();
+type SearchFields = Pick<Entry, 'title' | 'body' | 'moodIds' | 'topicIds' | 'journalId'>;
 
 /** The body's plain text (images labelled "[Image]"), remembered per entry. */
 export function entryPlainText(entry: Pick<Entry, 'body'>): string {
-  const memo = plainMemos.get(entry);
-  if (memo && memo.body === entry.body) return memo.plain;
-  const plain = plainTextFromBody(entry.body);
-  plainMemos.set(entry, { body: entry.body, plain });
-  return plain;
-}
-
-function sameIds(kept: readonly string[], current: readonly string[]): boolean {
-  if (kept.length !== current.length) return false;
-  for (let index = 0; index < kept.length; index += 1) {
-    if (kept[index] !== current[index]) return false;
-  }
-  return true;
+  return memoPlain(entryMemo(entry), entry);
 }
 
 /**
  * What a search matches in an entry: its title, its body's plain text, its mood ids, topic ids
  * and journal id, normalised. Journal names and mood labels are not part of it.
  */
-export function entrySearchText(
-  entry: Pick<Entry, 'title' | 'body' | 'moodIds' | 'topicIds' | 'journalId'>,
-): string {
-  const memo = searchMemos.get(entry);
-  if (
-    memo &&
-    memo.title === entry.title &&
-    memo.body === entry.body &&
-    memo.journalId === entry.journalId &&
-    sameIds(memo.moodIds, entry.moodIds) &&
-    sameIds(memo.topicIds, entry.topicIds)
-  ) {
-    return memo.text;
-  }
-  const text = normaliseSearchText(
-    [entry.title, entryPlainText(entry), ...entry.moodIds, ...entry.topicIds, entry.journalId].join(
-      ' ',
-    ),
-  );
-  searchMemos.set(entry, {
-    title: entry.title,
-    body: entry.body,
-    journalId: entry.journalId,
-    moodIds: [...entry.moodIds],
-    topicIds: [...entry.topicIds],
-    text,
-  });
-  return text;
+export function entrySearchText(entry: SearchFields): string {
+  return memoSearch(entryMemo(entry), entry).search;
+}
+
+/** Whether an entry, with its memo, contains a normalised search text. */
+export type SearchMatcher = (memo: EntryMemo, entry: SearchFields) => boolean;
+
+export function searchMatcher(normalisedText: string): SearchMatcher {
+  const mask = trigramMask(normalisedText);
+  return (memo, entry) => {
+    const known = memoSearch(memo, entry);
+    return mayContain(known.trigrams, mask) && known.search.includes(normalisedText);
+  };
 }
 
 interface FoldedText {

@@ -1,0 +1,135 @@
+// Timing of the journal browser's work per keystroke over thirty years of daily entries: the
+// query with a search text (with and without filters) and the month groups of its result.
+// Shared by the Node and the Chromium runners.
+
+import { groupByMonth } from '../month-groups';
+import { queryEntries } from '../query';
+import type { Entry } from '../records';
+import { generateJournal } from './generate-journal';
+
+export interface BenchFigure {
+  name: string;
+  samples: number;
+  /** Milliseconds per call. */
+  wallMedian: number;
+  wallP90: number;
+  /** Processor time per call, where the platform can tell it (Node). */
+  cpuMedian?: number;
+}
+
+export interface BenchReport {
+  entries: number;
+  words: number;
+  /** The first search, which converts every body once. */
+  firstSearchMs: number;
+  figures: BenchFigure[];
+}
+
+interface BenchCase {
+  name: string;
+  run: () => unknown;
+}
+
+// Typing "quiet harbour" one key at a time, then starting over.
+const typed = 'quiet harbour';
+let keystroke = 0;
+function nextText(): string {
+  keystroke = (keystroke % typed.length) + 1;
+  return typed.slice(0, keystroke);
+}
+
+function cases(entries: Entry[]): BenchCase[] {
+  const newestFirst = queryEntries(entries).entries;
+  return [
+    { name: 'query: search text as typed', run: () => queryEntries(entries, { text: nextText() }) },
+    {
+      name: 'query: search text + journal, mood, dates, privacy, AI, lock',
+      run: () =>
+        queryEntries(entries, {
+          text: nextText(),
+          journalId: 'j-letters',
+          moodIds: ['calm'],
+          dateFrom: '2005-01-01',
+          dateTo: '2024-12-31',
+          visibility: 'notPrivate',
+          aiAccess: 'included',
+          locked: 'unlocked',
+        }),
+    },
+    {
+      name: 'query: search text + date range only',
+      run: () =>
+        queryEntries(entries, { text: nextText(), dateFrom: '1990-01-01', dateTo: '2030-12-31' }),
+    },
+    {
+      name: 'query: search text that matches nothing',
+      run: () => queryEntries(entries, { text: 'no such words anywhere' }),
+    },
+    { name: 'query: two-letter search text', run: () => queryEntries(entries, { text: 'ra' }) },
+    { name: 'query: no search text', run: () => queryEntries(entries) },
+    {
+      name: 'query: search text, sorted by title',
+      run: () => queryEntries(entries, { text: nextText(), sort: 'title' }),
+    },
+    { name: 'groupByMonth: newest first', run: () => groupByMonth(newestFirst) },
+    { name: 'groupByMonth: store order', run: () => groupByMonth(entries) },
+  ];
+}
+
+function percentile(sorted: number[], fraction: number): number {
+  const at = (sorted.length - 1) * fraction;
+  const low = Math.floor(at);
+  const high = Math.ceil(at);
+  return sorted[low]! + (sorted[high]! - sorted[low]!) * (at - low);
+}
+
+export interface MeasureOptions {
+  /** Milliseconds of processor time used by this process so far, where available. */
+  cpuNow?: () => number;
+  samples?: number;
+  warmup?: number;
+}
+
+export function runQueryBench(options: MeasureOptions = {}): BenchReport {
+  const { cpuNow, samples = 41, warmup = 5 } = options;
+  const { entries } = generateJournal();
+  const started = performance.now();
+  queryEntries(entries, { text: 'quiet' });
+  const firstSearchMs = performance.now() - started;
+  const figures = cases(entries).map(({ name, run }) => {
+    for (let index = 0; index < warmup; index += 1) run();
+    const wall: number[] = [];
+    const cpu: number[] = [];
+    for (let index = 0; index < samples; index += 1) {
+      const cpuStart = cpuNow?.();
+      const wallStart = performance.now();
+      run();
+      wall.push(performance.now() - wallStart);
+      if (cpuNow && cpuStart !== undefined) cpu.push(cpuNow() - cpuStart);
+    }
+    wall.sort((a, b) => a - b);
+    cpu.sort((a, b) => a - b);
+    return {
+      name,
+      samples,
+      wallMedian: percentile(wall, 0.5),
+      wallP90: percentile(wall, 0.9),
+      ...(cpu.length ? { cpuMedian: percentile(cpu, 0.5) } : {}),
+    };
+  });
+  return { entries: entries.length, words: entries.length * 250, firstSearchMs, figures };
+}
+
+export function formatReport(title: string, report: BenchReport): string {
+  const lines = [
+    `${title}: ${report.entries} entries, about ${report.words} words; first search ${report.firstSearchMs.toFixed(0)} ms`,
+    `${'case'.padEnd(62)} ${'median'.padStart(9)} ${'p90'.padStart(9)} ${'cpu med'.padStart(9)}`,
+  ];
+  for (const figure of report.figures) {
+    const cpu = figure.cpuMedian === undefined ? '-' : `${figure.cpuMedian.toFixed(2)} ms`;
+    lines.push(
+      `${figure.name.padEnd(62)} ${`${figure.wallMedian.toFixed(2)} ms`.padStart(9)} ${`${figure.wallP90.toFixed(2)} ms`.padStart(9)} ${cpu.padStart(9)}`,
+    );
+  }
+  return lines.join('\n');
+}

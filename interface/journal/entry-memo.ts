@@ -1,0 +1,148 @@
+// What the browser derives from an entry on every keystroke (its times, its plain text, its
+// search text) is remembered per entry object. Each remembered value is checked against the
+// fields it was made from before use, so an entry changed in place is worked out again and
+// results stay exact.
+
+import { plainTextFromBody } from './body-text';
+import type { Entry } from './records';
+import { normaliseSearchText, trigramSet } from './search-text';
+
+type SearchFields = Pick<Entry, 'title' | 'body' | 'moodIds' | 'topicIds' | 'journalId'>;
+
+export interface EntryMemo {
+  readonly entry: object;
+  date: string | undefined;
+  time: number;
+  updatedAt: string | undefined;
+  updatedTime: number;
+  plainBody: string | undefined;
+  plain: string;
+  searchFrom:
+    | {
+        title: string;
+        body: string;
+        journalId: string;
+        moodIds: readonly string[];
+        topicIds: readonly string[];
+      }
+    | undefined;
+  search: string;
+  trigrams: Uint32Array | undefined;
+}
+
+const memos = new WeakMap<object, EntryMemo>();
+
+export function entryMemo(entry: object): EntryMemo {
+  let memo = memos.get(entry);
+  if (!memo) {
+    // Every field from the start: memos that all share one shape keep property access fast.
+    memo = {
+      entry,
+      date: undefined,
+      time: Number.NaN,
+      updatedAt: undefined,
+      updatedTime: Number.NaN,
+      plainBody: undefined,
+      plain: '',
+      searchFrom: undefined,
+      search: '',
+      trigrams: undefined,
+    };
+    memos.set(entry, memo);
+  }
+  return memo;
+}
+
+// The store hands the same list to every query while the user types: remembering the memo of
+// each position saves a lookup per entry per keystroke.
+const listMemos = new WeakMap<readonly object[], EntryMemo[]>();
+
+/** Memos aligned with `entries`; take each with `memoAt`. */
+export function memosOfList(entries: readonly object[]): EntryMemo[] {
+  let list = listMemos.get(entries);
+  if (!list) {
+    list = [];
+    listMemos.set(entries, list);
+  }
+  return list;
+}
+
+export function memoAt(list: EntryMemo[], entries: readonly object[], index: number): EntryMemo {
+  const entry = entries[index]!;
+  const memo = list[index];
+  if (memo !== undefined && memo.entry === entry) return memo;
+  return (list[index] = entryMemo(entry));
+}
+
+export function memoTime(memo: EntryMemo, entry: Pick<Entry, 'date'>): number {
+  if (memo.date !== entry.date) {
+    memo.date = entry.date;
+    memo.time = Date.parse(entry.date);
+  }
+  return memo.time;
+}
+
+export function memoUpdatedTime(memo: EntryMemo, entry: Pick<Entry, 'updatedAt'>): number {
+  if (memo.updatedAt !== entry.updatedAt) {
+    memo.updatedAt = entry.updatedAt;
+    memo.updatedTime = Date.parse(entry.updatedAt);
+  }
+  return memo.updatedTime;
+}
+
+export function memoPlain(memo: EntryMemo, entry: Pick<Entry, 'body'>): string {
+  if (memo.plainBody !== entry.body) {
+    memo.plainBody = entry.body;
+    memo.plain = plainTextFromBody(entry.body);
+  }
+  return memo.plain;
+}
+
+function sameIds(kept: readonly string[], current: readonly string[]): boolean {
+  if (kept.length !== current.length) return false;
+  for (let index = 0; index < kept.length; index += 1) {
+    if (kept[index] !== current[index]) return false;
+  }
+  return true;
+}
+
+/** Brings the memo's search text and pieces up to date with the entry. */
+export function memoSearch(
+  memo: EntryMemo,
+  entry: SearchFields,
+): EntryMemo & { trigrams: Uint32Array } {
+  const from = memo.searchFrom;
+  if (
+    memo.trigrams === undefined ||
+    from === undefined ||
+    from.title !== entry.title ||
+    from.body !== entry.body ||
+    from.journalId !== entry.journalId ||
+    !sameIds(from.moodIds, entry.moodIds) ||
+    !sameIds(from.topicIds, entry.topicIds)
+  ) {
+    memo.search = normaliseSearchText(
+      [
+        entry.title,
+        memoPlain(memo, entry),
+        ...entry.moodIds,
+        ...entry.topicIds,
+        entry.journalId,
+      ].join(' '),
+    );
+    memo.trigrams = trigramSet(memo.search);
+    memo.searchFrom = {
+      title: entry.title,
+      body: entry.body,
+      journalId: entry.journalId,
+      moodIds: [...entry.moodIds],
+      topicIds: [...entry.topicIds],
+    };
+  }
+  return memo as EntryMemo & { trigrams: Uint32Array };
+}
+
+/** The entry's date in milliseconds. */
+export function entryTime(entry: Pick<Entry, 'date'>): number {
+  return memoTime(entryMemo(entry), entry);
+}

@@ -1,0 +1,56 @@
+// Folding text for search, and the three-character pieces that let a search skip texts.
+
+/** Locale-aware lower case, every run of white space as one space, trimmed. */
+export function normaliseSearchText(text: string): string {
+  return text.toLocaleLowerCase().replace(/\s+/g, ' ').trim();
+}
+
+// A search must scan every entry's text whenever it does not match, which over decades of
+// entries takes longer than a frame. Each text therefore also keeps a 2048-bit set of the
+// (hashed) three-character pieces it holds: a text can only contain the search text if it holds
+// every piece of it, so most texts are ruled out without being scanned. The set never rules out
+// a text that matches; the scan still decides.
+const trigramWords = 64;
+
+function trigramBit(text: string, index: number): number {
+  return (
+    (Math.imul(text.charCodeAt(index), 0x9e3779b1) ^
+      Math.imul(text.charCodeAt(index + 1), 0x85ebca77) ^
+      Math.imul(text.charCodeAt(index + 2), 0xc2b2ae3d)) >>>
+    21
+  );
+}
+
+export function trigramSet(text: string): Uint32Array {
+  const set = new Uint32Array(trigramWords);
+  for (let index = 0; index + 2 < text.length; index += 1) {
+    const bit = trigramBit(text, index);
+    set[bit >>> 5]! |= 1 << (bit & 31);
+  }
+  return set;
+}
+
+/** The pieces of a search text, as the words of a set and the bits each must hold. */
+export interface TrigramMask {
+  words: number[];
+  masks: number[];
+}
+
+export function trigramMask(text: string): TrigramMask {
+  const needed = new Map<number, number>();
+  for (let index = 0; index + 2 < text.length; index += 1) {
+    const bit = trigramBit(text, index);
+    const word = bit >>> 5;
+    needed.set(word, (needed.get(word) ?? 0) | (1 << (bit & 31)));
+  }
+  return { words: [...needed.keys()], masks: [...needed.values()] };
+}
+
+/** Whether a text with this set may contain the search text with this mask. */
+export function mayContain(set: Uint32Array, { words, masks }: TrigramMask): boolean {
+  for (let index = 0; index < words.length; index += 1) {
+    const mask = masks[index]!;
+    if ((set[words[index]!]! & mask) !== mask) return false;
+  }
+  return true;
+}
