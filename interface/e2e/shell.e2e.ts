@@ -109,7 +109,14 @@ describe('the shell against the real host', () => {
       const { page } = world;
       await openApp(page, world.host);
       await page.locator('h1').waitFor();
-      await page.evaluate(() => document.fonts.ready);
+      // The bundled faces load from the app itself (the page's policy allows nothing else).
+      const loadedFaces = await page.evaluate(async () => {
+        await document.fonts.ready;
+        return [...document.fonts]
+          .filter((face) => face.status === 'loaded')
+          .map((face) => face.family.replace(/["']/g, ''));
+      });
+      expect(loadedFaces).toEqual(expect.arrayContaining(['Fraunces Variable', 'Inter']));
       await page.screenshot({
         path: path.join(shots, `home-${scheme}.png`),
         animations: 'disabled',
@@ -119,6 +126,7 @@ describe('the shell against the real host', () => {
       await page.screenshot({
         path: path.join(shots, `sidebar-${scheme}.png`),
         clip: { x: 0, y: 0, width: 320, height: 860 },
+        animations: 'disabled',
       });
       await goInApp(page, '/no/such/page');
       await page.getByRole('heading', { name: 'Page not found' }).waitFor();
