@@ -115,6 +115,7 @@ TEST(ServeProgram, PrintsOneLineServesAndEndsWithStatusZeroOnEitherSignal) {
     testing::TempDir data;
     ServeProgram program({"--serve"}, data.path());
     const std::string line = program.first_line();
+    if (line.empty() && program.wait_exit() == 101) GTEST_SKIP() << "this build embeds no interface";
     std::smatch match;
     ASSERT_TRUE(std::regex_match(line, match, kUrlLine)) << line;
     const auto port = static_cast<std::uint16_t>(std::stoi(match[1]));
