@@ -65,7 +65,13 @@ export function QuietTextField({
   // A disabled box never counts as active, even if it was when it became disabled.
   const active = activated && !disabled;
   const [caretResting, setCaretResting] = useState(false);
+  // Read by the key handlers (a ref, current at once) and mirrored in state for the highlight.
   const selectAll = useRef(false);
+  const [allSelected, setAllSelected] = useState(false);
+  const setSelectAll = useCallback((on: boolean) => {
+    selectAll.current = on;
+    setAllSelected(on);
+  }, []);
   const caretTimer = useRef<number | undefined>(undefined);
 
   // The handlers below read the newest props through this ref, so the window listeners are
@@ -84,36 +90,42 @@ export function QuietTextField({
   });
 
   const deactivate = useCallback(() => {
-    selectAll.current = false;
+    setSelectAll(false);
     setActive(false);
-  }, []);
+  }, [setSelectAll]);
 
-  const insert = useCallback((text: string) => {
-    const {
-      value: before,
-      onChange: change,
-      maxLength: limit,
-      numeric: digitsOnly,
-    } = current.current;
-    const next = insertText(before, text, {
-      numeric: digitsOnly,
-      maxLength: limit,
-      replaceAll: selectAll.current,
-    });
-    if (next === null) return;
-    selectAll.current = false;
-    current.current.value = next;
-    change(next);
-    setCaretResting(true);
-    window.clearTimeout(caretTimer.current);
-    caretTimer.current = window.setTimeout(() => setCaretResting(false), caretRestMs);
-  }, []);
+  const insert = useCallback(
+    (text: string) => {
+      const {
+        value: before,
+        onChange: change,
+        maxLength: limit,
+        numeric: digitsOnly,
+      } = current.current;
+      const next = insertText(before, text, {
+        numeric: digitsOnly,
+        maxLength: limit,
+        replaceAll: selectAll.current,
+      });
+      if (next === null) return;
+      setSelectAll(false);
+      current.current.value = next;
+      change(next);
+      setCaretResting(true);
+      window.clearTimeout(caretTimer.current);
+      caretTimer.current = window.setTimeout(() => setCaretResting(false), caretRestMs);
+    },
+    [setSelectAll],
+  );
 
-  const replace = useCallback((next: string) => {
-    selectAll.current = false;
-    current.current.value = next;
-    current.current.onChange(next);
-  }, []);
+  const replace = useCallback(
+    (next: string) => {
+      setSelectAll(false);
+      current.current.value = next;
+      current.current.onChange(next);
+    },
+    [setSelectAll],
+  );
 
   useEffect(() => () => window.clearTimeout(caretTimer.current), []);
 
@@ -125,7 +137,7 @@ export function QuietTextField({
       if (event.metaKey || event.ctrlKey) {
         if (event.key.toLowerCase() === 'a') {
           event.preventDefault();
-          selectAll.current = true;
+          setSelectAll(true);
         }
         // Everything else (copy, paste, undo, …) is the system's; a paste arrives as a paste event.
         return;
@@ -186,7 +198,7 @@ export function QuietTextField({
       window.removeEventListener('paste', onPaste);
       window.removeEventListener('pointerdown', onPointerDown, true);
     };
-  }, [active, deactivate, insert, replace]);
+  }, [active, deactivate, insert, replace, setSelectAll]);
 
   // A single line keeps its end (and the caret) in view as it grows past the box.
   useLayoutEffect(() => {
@@ -236,7 +248,7 @@ export function QuietTextField({
       {empty && !active && placeholder ? (
         <span className="q-quiet-field__placeholder">{placeholder}</span>
       ) : (
-        <span className="q-quiet-field__value">
+        <span className={`q-quiet-field__value${allSelected && !empty ? ' is-selected' : ''}`}>
           {shown}
           {active && (
             <span
