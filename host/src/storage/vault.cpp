@@ -391,19 +391,25 @@ Result<std::optional<std::string>> read_storage_value(const platform::DataFolder
     if (!exists) return std::optional<std::string>();  // no file: no value, no key lookup
     return fail(kCannotReadVault);
   }
-  if (!is_valid_utf8(*text)) return fail(kCannotReadVault);
-  if (const auto fast = parse_canonical(*text)) {
-    const auto nonce = base64::decode_standard(fast->nonce);
-    const auto sealed = nonce ? base64::decode_standard(fast->payload) : std::nullopt;
-    if (nonce && sealed) {
-      if (!supported_format(fast->schema, fast->version)) return fail(kUnsupported);
-      auto plain = QUENBY_TRY(open_sealed(store, key, *nonce, *sealed));
-      return std::optional<std::string>(std::move(plain));
+  auto plain = QUENBY_TRY(open_value_file_text(store, key, *text));
+  return std::optional<std::string>(std::move(plain));
+}
+
+Result<std::string> open_value_file_text(platform::CredentialStore& store, std::string_view key,
+                                         std::string_view text, bool direct_layout) {
+  if (!is_valid_utf8(text)) return fail(kCannotReadVault);
+  if (direct_layout) {
+    if (const auto fast = parse_canonical(text)) {
+      const auto nonce = base64::decode_standard(fast->nonce);
+      const auto sealed = nonce ? base64::decode_standard(fast->payload) : std::nullopt;
+      if (nonce && sealed) {
+        if (!supported_format(fast->schema, fast->version)) return fail(kUnsupported);
+        return open_sealed(store, key, *nonce, *sealed);
+      }
     }
   }
-  const auto record = QUENBY_TRY(parse_encrypted_value(*text));
-  auto plain = QUENBY_TRY(decrypt_value(store, key, record));
-  return std::optional<std::string>(std::move(plain));
+  const auto record = QUENBY_TRY(parse_encrypted_value(text));
+  return decrypt_value(store, key, record);
 }
 
 std::filesystem::path temporary_path_for(const std::filesystem::path& path) {

@@ -65,6 +65,12 @@ Result<EncryptedStorageValue> parse_encrypted_value(std::string_view text);
 Result<std::string> decrypt_value(platform::CredentialStore& store, std::string_view key,
                                   const EncryptedStorageValue& value);
 
+// Opens the text of a value file (UTF-8 check, parse, format check, decryption).
+// `direct_layout` allows the quick reading of exactly the written layout; both ways give the
+// same answer for every input.
+Result<std::string> open_value_file_text(platform::CredentialStore& store, std::string_view key,
+                                         std::string_view text, bool direct_layout = true);
+
 Result<std::optional<std::string>> read_storage_value(const platform::DataFolder& folder,
                                                       platform::CredentialStore& store,
                                                       std::string_view key);
