@@ -17,15 +17,12 @@ export interface EntryMemo {
   updatedTime: number;
   plainBody: string | undefined;
   plain: string;
-  searchFrom:
-    | {
-        title: string;
-        body: string;
-        journalId: string;
-        moodIds: readonly string[];
-        topicIds: readonly string[];
-      }
-    | undefined;
+  // The fields the search text was made from; the ids as one flat copy, moods then topics.
+  searchTitle: string | undefined;
+  searchBody: string | undefined;
+  searchJournalId: string | undefined;
+  searchIds: string[];
+  searchMoodCount: number;
   search: string;
   trigrams: Uint32Array | undefined;
 }
@@ -44,7 +41,11 @@ export function entryMemo(entry: object): EntryMemo {
       updatedTime: Number.NaN,
       plainBody: undefined,
       plain: '',
-      searchFrom: undefined,
+      searchTitle: undefined,
+      searchBody: undefined,
+      searchJournalId: undefined,
+      searchIds: [],
+      searchMoodCount: 0,
       search: '',
       trigrams: undefined,
     };
@@ -98,10 +99,19 @@ export function memoPlain(memo: EntryMemo, entry: Pick<Entry, 'body'>): string {
   return memo.plain;
 }
 
-function sameIds(kept: readonly string[], current: readonly string[]): boolean {
-  if (kept.length !== current.length) return false;
-  for (let index = 0; index < kept.length; index += 1) {
-    if (kept[index] !== current[index]) return false;
+function sameIds(
+  memo: EntryMemo,
+  moodIds: readonly string[],
+  topicIds: readonly string[],
+): boolean {
+  const kept = memo.searchIds;
+  const moodCount = memo.searchMoodCount;
+  if (moodCount !== moodIds.length || kept.length !== moodCount + topicIds.length) return false;
+  for (let index = 0; index < moodCount; index += 1) {
+    if (kept[index] !== moodIds[index]) return false;
+  }
+  for (let index = 0; index < topicIds.length; index += 1) {
+    if (kept[moodCount + index] !== topicIds[index]) return false;
   }
   return true;
 }
@@ -111,15 +121,12 @@ export function memoSearch(
   memo: EntryMemo,
   entry: SearchFields,
 ): EntryMemo & { trigrams: Uint32Array } {
-  const from = memo.searchFrom;
   if (
     memo.trigrams === undefined ||
-    from === undefined ||
-    from.title !== entry.title ||
-    from.body !== entry.body ||
-    from.journalId !== entry.journalId ||
-    !sameIds(from.moodIds, entry.moodIds) ||
-    !sameIds(from.topicIds, entry.topicIds)
+    memo.searchTitle !== entry.title ||
+    memo.searchBody !== entry.body ||
+    memo.searchJournalId !== entry.journalId ||
+    !sameIds(memo, entry.moodIds, entry.topicIds)
   ) {
     memo.search = normaliseSearchText(
       [
@@ -131,13 +138,11 @@ export function memoSearch(
       ].join(' '),
     );
     memo.trigrams = trigramSet(memo.search);
-    memo.searchFrom = {
-      title: entry.title,
-      body: entry.body,
-      journalId: entry.journalId,
-      moodIds: [...entry.moodIds],
-      topicIds: [...entry.topicIds],
-    };
+    memo.searchTitle = entry.title;
+    memo.searchBody = entry.body;
+    memo.searchJournalId = entry.journalId;
+    memo.searchIds = [...entry.moodIds, ...entry.topicIds];
+    memo.searchMoodCount = entry.moodIds.length;
   }
   return memo as EntryMemo & { trigrams: Uint32Array };
 }

@@ -1,8 +1,12 @@
 // Folding text for search, and the three-character pieces that let a search skip texts.
 
+// A run of white space, leaving single plain spaces alone: replacing those with themselves is
+// most of the work on long texts.
+const spaceRun = /\s{2,}|[^\S ]/g;
+
 /** Locale-aware lower case, every run of white space as one space, trimmed. */
 export function normaliseSearchText(text: string): string {
-  return text.toLocaleLowerCase().replace(/\s+/g, ' ').trim();
+  return text.toLocaleLowerCase().replace(spaceRun, ' ').trim();
 }
 
 // A search must scan every entry's text whenever it does not match, which over decades of

@@ -5,6 +5,7 @@ import { entry } from './testing/fixtures';
 describe('normaliseSearchText', () => {
   it('lower-cases, folds white space and trims', () => {
     expect(normaliseSearchText('  Quiet\n\tMORNING  walk ')).toBe('quiet morning walk');
+    expect(normaliseSearchText('a\nb\u00a0c\td e')).toBe('a b c d e');
   });
 });
 
