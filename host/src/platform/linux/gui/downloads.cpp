@@ -13,30 +13,34 @@ std::string downloads_folder() {
   return path;
 }
 
+void on_save_response(GtkNativeDialog* dialog, gint response, gpointer data) {
+  auto* download = static_cast<WebKitDownload*>(data);
+  char* path = response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)) : nullptr;
+  if (path != nullptr) {
+    // The dialog already asked before replacing an existing file.
+    webkit_download_set_allow_overwrite(download, TRUE);
+    webkit_download_set_destination(download, path);
+    g_free(path);
+  } else {
+    webkit_download_cancel(download);
+  }
+  g_object_unref(dialog);
+  g_object_unref(download);
+}
+
+// Answered asynchronously: the download waits until the dialog sets its destination or
+// cancels it, while the window keeps running (and can still be closed).
 gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_name, gpointer parent) {
-  GtkWidget* dialog = gtk_file_chooser_dialog_new("Save File", GTK_WINDOW(parent), GTK_FILE_CHOOSER_ACTION_SAVE,
-                                                  "_Cancel", GTK_RESPONSE_CANCEL, "_Save", GTK_RESPONSE_ACCEPT,
-                                                  nullptr);
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new("Save File", GTK_WINDOW(parent), GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   const std::string folder = downloads_folder();
   if (g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(chooser, folder.c_str());
   if (suggested_name != nullptr && suggested_name[0] != '\0') gtk_file_chooser_set_current_name(chooser, suggested_name);
-
-  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-    char* path = gtk_file_chooser_get_filename(chooser);
-    if (path != nullptr) {
-      // The dialog already asked before replacing an existing file.
-      webkit_download_set_allow_overwrite(download, TRUE);
-      webkit_download_set_destination(download, path);
-      g_free(path);
-    } else {
-      webkit_download_cancel(download);
-    }
-  } else {
-    webkit_download_cancel(download);
-  }
-  gtk_widget_destroy(dialog);
+  g_signal_connect(dialog, "response", G_CALLBACK(on_save_response), g_object_ref(download));
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
   return TRUE;
 }
 

@@ -145,6 +145,9 @@ void open_window(GtkApplication* app, Shell& shell) {
 
   GtkWidget* window = gtk_application_window_new(app);
   shell.window = window;
+  // Closing the one window ends the application, even while a dialog of it is still open.
+  g_signal_connect_swapped(window, "destroy", G_CALLBACK(g_application_quit), app);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_widget_destroyed), &shell.window);
   gtk_widget_set_name(window, config.label.c_str());
   gtk_window_set_role(GTK_WINDOW(window), config.label.c_str());
   gtk_window_set_title(GTK_WINDOW(window), config.title.c_str());
@@ -173,9 +176,10 @@ void on_activate(GtkApplication* app, gpointer data) {
 
 gboolean on_stop_signal(gpointer data) {
   auto& shell = *static_cast<Shell*>(data);
-  // Closing the window takes the same road as the close button.
+  // Ends like closing the window; destroyed directly because an open dialog's grab would hold
+  // back a close request.
   if (shell.window != nullptr) {
-    gtk_window_close(GTK_WINDOW(shell.window));
+    gtk_widget_destroy(shell.window);
   } else {
     g_application_quit(g_application_get_default());
   }
@@ -189,13 +193,13 @@ Result<void> run_main_window(const MainWindowConfig& config) {
   g_set_application_name(config.title.c_str());
   GError* error = nullptr;
   if (gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &error) == FALSE) {
-    std::string message = "cannot open display";
-    if (error != nullptr && error->message != nullptr && error->message[0] != '\0') {
-      message = error->message;
-    } else if (const char* display = g_getenv("DISPLAY"); display != nullptr && display[0] != '\0') {
+    std::string message = error != nullptr && error->message != nullptr ? error->message : "";
+    if (error != nullptr) g_error_free(error);
+    while (!message.empty() && (message.back() == ' ' || message.back() == ':')) message.pop_back();
+    if (message.empty()) message = "Cannot open display";
+    if (const char* display = g_getenv("DISPLAY"); display != nullptr && display[0] != '\0') {
       message += std::string(": ") + display;
     }
-    if (error != nullptr) g_error_free(error);
     return fail(message);
   }
 
@@ -208,7 +212,6 @@ Result<void> run_main_window(const MainWindowConfig& config) {
   const int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   g_source_remove(term);
   g_source_remove(interrupt);
-  if (shell.window != nullptr) shell.window = nullptr;  // destroyed with the application
   g_object_unref(app);
   if (shell.context != nullptr) g_object_unref(shell.context);
   if (status != 0) return fail("the application ended with status " + std::to_string(status));
