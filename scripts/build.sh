@@ -8,5 +8,6 @@ preset="${1:-default}"
 if [ -f "$root/interface/package.json" ] && grep -q '"build"' "$root/interface/package.json"; then
   (cd "$root/interface" && npm run --silent build)
 fi
-cmake --preset "$preset" -S "$root/host" >/dev/null
-cmake --build --preset "$preset"
+cd "$root/host"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j2
