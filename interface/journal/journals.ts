@@ -17,18 +17,24 @@ export function createJournal(fields: NewJournalFields, now: Date = new Date()):
   };
 }
 
-/** The list with the named fields of one journal replaced; its id stays. */
+/**
+ * The list with the named fields of one journal replaced; its id stays. Changes that would make
+ * the journal unusable (an empty name, a broken rule) are refused rather than letting the
+ * journal drop out of the list with its entries still filed in it. An unchanged list is
+ * returned as it came.
+ */
 export function updateJournalIn(
-  journals: readonly Journal[],
+  journals: Journal[],
   id: string,
   changes: Partial<Journal>,
   now: Date = new Date(),
 ): Journal[] {
-  if (!journals.some((journal) => journal.id === id)) return [...journals];
-  return normaliseJournals(
+  if (!journals.some((journal) => journal.id === id)) return journals;
+  const updated = normaliseJournals(
     journals.map((journal) => (journal.id === id ? { ...journal, ...changes, id } : journal)),
     now,
   );
+  return updated.some((journal) => journal.id === id) ? updated : journals;
 }
 
 export interface JournalLists {

@@ -18,6 +18,8 @@ export interface BenchFigure {
 }
 
 export interface BenchReport {
+  /** A fixed loop of 10 million integer additions, to compare machines and their load. */
+  referenceLoopMs: number;
   entries: number;
   words: number;
   /** The first search, which converts every body once. */
@@ -90,8 +92,18 @@ export interface MeasureOptions {
   warmup?: number;
 }
 
+function referenceLoop(): number {
+  const started = performance.now();
+  let sum = 0;
+  for (let index = 0; index < 10_000_000; index += 1) sum += index & 7;
+  const elapsed = performance.now() - started;
+  return sum > 0 ? elapsed : Number.NaN;
+}
+
 export function runQueryBench(options: MeasureOptions = {}): BenchReport {
   const { cpuNow, samples = 41, warmup = 5 } = options;
+  referenceLoop();
+  const referenceLoopMs = Math.min(referenceLoop(), referenceLoop(), referenceLoop());
   const { entries } = generateJournal();
   const started = performance.now();
   queryEntries(entries, { text: 'quiet' });
@@ -117,12 +129,19 @@ export function runQueryBench(options: MeasureOptions = {}): BenchReport {
       ...(cpu.length ? { cpuMedian: percentile(cpu, 0.5) } : {}),
     };
   });
-  return { entries: entries.length, words: entries.length * 250, firstSearchMs, figures };
+  return {
+    referenceLoopMs,
+    entries: entries.length,
+    words: entries.length * 250,
+    firstSearchMs,
+    figures,
+  };
 }
 
 export function formatReport(title: string, report: BenchReport): string {
   const lines = [
     `${title}: ${report.entries} entries, about ${report.words} words; first search ${report.firstSearchMs.toFixed(0)} ms`,
+    `reference loop (1e7 additions): ${report.referenceLoopMs.toFixed(1)} ms`,
     `${'case'.padEnd(62)} ${'median'.padStart(9)} ${'p90'.padStart(9)} ${'cpu med'.padStart(9)}`,
   ];
   for (const figure of report.figures) {

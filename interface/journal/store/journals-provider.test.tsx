@@ -186,6 +186,17 @@ describe('journals', () => {
     expect(stored<Entry[]>(entriesKey)).toEqual(result.current.entries);
   });
 
+  it('refuses a change that would leave a journal unusable', () => {
+    const { result } = start();
+    const before = result.current.journals;
+    act(() => {
+      result.current.updateJournal(builtInYearJournalId, { name: '' });
+      result.current.updateJournal(builtInYearJournalId, { autoRule: { kind: 'week' } as never });
+      result.current.updateJournal('j-missing', { name: 'Ghost' });
+    });
+    expect(result.current.journals).toBe(before);
+  });
+
   it.each([
     ['the default journal', 'everyday', builtInYearJournalId],
     ['a journal that does not exist', 'j-missing', 'everyday'],

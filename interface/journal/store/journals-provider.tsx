@@ -33,7 +33,7 @@ export function JournalsProvider({ children }: { children: ReactNode }) {
 
   const commit = useCallback((next: JournalLists) => {
     const previous = latest.current;
-    if (next === previous) return;
+    if (next.journals === previous.journals && next.entries === previous.entries) return;
     latest.current = next;
     if (next.journals !== previous.journals) writeJournals(next.journals);
     if (next.entries !== previous.entries) writeEntries(next.entries);
@@ -65,7 +65,6 @@ export function JournalsProvider({ children }: { children: ReactNode }) {
   const updateJournal = useCallback(
     (id: string, changes: Partial<Journal>) => {
       const { journals, entries } = latest.current;
-      if (!journals.some((journal) => journal.id === id)) return;
       commit({ journals: updateJournalIn(journals, id, changes), entries });
     },
     [commit],

@@ -1,0 +1,200 @@
+import { Link } from '@tanstack/react-router';
+import { Check, Plus } from 'lucide-react';
+import {
+  memo,
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type ReactNode,
+} from 'react';
+import { groupByMonth } from '../month-groups';
+import { displayTitle } from '../query';
+import type { Entry } from '../records';
+import { searchExcerpt } from '../search';
+import { entryTime } from '../entry-memo';
+import { lookOf, shortDate, type JournalLook } from './display';
+import { FlagBadges, JournalDot } from './FlagBadges';
+import { layoutRows, visibleRange, type ListRow } from './list-rows';
+
+// Rows drawn beyond each edge of the viewport, so a quick scroll never shows blank space.
+const overscanPixels = 640;
+
+interface EntryRowProps {
+  entry: Entry;
+  top: number;
+  height: number;
+  look: JournalLook;
+  search: string;
+  selecting: boolean;
+  isSelected: boolean;
+  onToggle(id: string): void;
+}
+
+const EntryRow = memo(function EntryRow({
+  entry,
+  top,
+  height,
+  look,
+  search,
+  selecting,
+  isSelected,
+  onToggle,
+}: EntryRowProps) {
+  const title = displayTitle(entry.title);
+  const excerpt = searchExcerpt(entry, search);
+  const body = (
+    <>
+      <span className="q-entry-row__head">
+        <span className="q-entry-row__title">{title}</span>
+        <FlagBadges entry={entry} />
+        <span className="q-entry-row__date">{shortDate(new Date(entryTime(entry)))}</span>
+      </span>
+      {excerpt && <span className="q-entry-row__excerpt">{excerpt}</span>}
+    </>
+  );
+  const style = { transform: `translateY(${top}px)`, height };
+  if (!selecting) {
+    return (
+      <div className="q-entry-row" style={style}>
+        <Link to="/entry/$entryId" params={{ entryId: entry.id }} className="q-entry-row__card">
+          <JournalDot color={look.color} className="q-entry-row__dot" />
+          <span className="q-entry-row__body">{body}</span>
+        </Link>
+      </div>
+    );
+  }
+  return (
+    <div className="q-entry-row" style={style}>
+      <div
+        className={`q-entry-row__card is-selectable${isSelected ? ' is-selected' : ''}`}
+        onClick={() => onToggle(entry.id)}
+      >
+        <button
+          type="button"
+          className={`q-entry-row__select${isSelected ? ' is-selected' : ''}`}
+          aria-label={`${isSelected ? 'Deselect' : 'Select'} ${title}`}
+          aria-pressed={isSelected}
+          style={isSelected ? undefined : { borderColor: look.color }}
+          onClick={(event) => {
+            event.stopPropagation();
+            onToggle(entry.id);
+          }}
+        >
+          {isSelected ? (
+            <Check size={13} strokeWidth={2.5} aria-hidden="true" />
+          ) : (
+            <JournalDot color={look.color} />
+          )}
+        </button>
+        <span className="q-entry-row__body">{body}</span>
+      </div>
+    </div>
+  );
+});
+
+interface EntryListProps {
+  /** The result list, in result order. */
+  entries: readonly Entry[];
+  looks: ReadonlyMap<string, JournalLook>;
+  search: string;
+  selecting: boolean;
+  selected: ReadonlySet<string>;
+  onToggle(id: string): void;
+  /** Changes whenever the query changes, to start again from the top. */
+  scrollKey: string;
+  /** Drawn above the rows. */
+  bar: ReactNode;
+  onNewJournal(): void;
+}
+
+/** The month-grouped list. Only the rows on screen are in the page. */
+export function EntryList({
+  entries,
+  looks,
+  search,
+  selecting,
+  selected,
+  onToggle,
+  scrollKey,
+  bar,
+  onNewJournal,
+}: EntryListProps) {
+  const layout = useMemo(() => layoutRows(groupByMonth(entries)), [entries]);
+  const scroller = useRef<HTMLDivElement>(null);
+  const [range, setRange] = useState<[number, number]>([0, 0]);
+
+  const measure = useCallback(() => {
+    const element = scroller.current;
+    if (!element) return;
+    const [start, end] = visibleRange(
+      layout.rows,
+      element.scrollTop,
+      element.clientHeight || window.innerHeight,
+      overscanPixels,
+    );
+    setRange((current) => (current[0] === start && current[1] === end ? current : [start, end]));
+  }, [layout]);
+
+  useLayoutEffect(measure, [measure]);
+
+  useLayoutEffect(() => {
+    const element = scroller.current;
+    if (!element || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(() => measure());
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [measure]);
+
+  useEffect(() => {
+    if (scroller.current) scroller.current.scrollTop = 0;
+  }, [scrollKey]);
+
+  if (entries.length === 0) {
+    return (
+      <div className="q-list-empty">
+        <p className="q-list-empty__text">Nothing here yet. Start with a quiet moment.</p>
+        <button type="button" className="q-button q-button--primary" onClick={onNewJournal}>
+          <Plus size={16} strokeWidth={2} aria-hidden="true" />
+          New journal
+        </button>
+      </div>
+    );
+  }
+
+  const visible: ListRow[] = layout.rows.slice(range[0], range[1]);
+  return (
+    <div className="q-list-view">
+      {bar}
+      <div className="q-list" ref={scroller} onScroll={measure} aria-label="Entries" role="region">
+        <div className="q-list__space" style={{ height: layout.height }}>
+          {visible.map((row) =>
+            row.kind === 'month' ? (
+              <h3
+                key={row.key}
+                className="q-list__month"
+                style={{ transform: `translateY(${row.top}px)`, height: row.height }}
+              >
+                {row.label}
+              </h3>
+            ) : (
+              <EntryRow
+                key={row.key}
+                entry={row.entry}
+                top={row.top}
+                height={row.height}
+                look={lookOf(looks, row.entry.journalId)}
+                search={search}
+                selecting={selecting}
+                isSelected={selected.has(row.entry.id)}
+                onToggle={onToggle}
+              />
+            ),
+          )}
+        </div>
+      </div>
+    </div>
+  );
+}

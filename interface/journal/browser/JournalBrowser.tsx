@@ -1,0 +1,265 @@
+import { CalendarDays, List } from 'lucide-react';
+import { useCallback, useMemo, useState } from 'react';
+import { SegmentedControl } from '../../ui/primitives/segmented';
+import { useJournals } from '../store/use-journals';
+import type { Journal } from '../records';
+import { journalColors } from '../vocabulary';
+import { monthOf, type CalendarMonth } from './calendar-grid';
+import { journalLooks } from './display';
+import { EntryList } from './EntryList';
+import { FilterBar } from './FilterBar';
+import { browserQuery, initialFilters, type BrowserFilters } from './filters';
+import { JournalCalendar } from './JournalCalendar';
+import { JournalList } from './JournalList';
+import { JournalManager } from './JournalManager';
+import { fillManagerForm, initialManagerForm, journalChanges, type ManagerForm } from './manager-form';
+import { SelectionBar } from './SelectionBar';
+import { allListedSelected, listedSelection, toggled } from './selection';
+import './browser.css';
+
+type BrowserView = 'calendar' | 'list';
+
+interface FilledFrom {
+  journal?: Journal;
+  journals?: readonly Journal[];
+}
+
+const viewOptions = [
+  {
+    value: 'calendar' as const,
+    label: (
+      <>
+        <CalendarDays size={15} strokeWidth={1.75} aria-hidden="true" />
+        Calendar
+      </>
+    ),
+  },
+  {
+    value: 'list' as const,
+    label: (
+      <>
+        <List size={15} strokeWidth={1.75} aria-hidden="true" />
+        List
+      </>
+    ),
+  },
+];
+
+function randomJournalColor(): string {
+  return journalColors[Math.floor(Math.random() * journalColors.length)]!;
+}
+
+/**
+ * The journal browser: journals with their counts, a month calendar or a month-grouped list of
+ * what passes the search and filters, bulk selection, and the journal manager. All of its state
+ * lives here and is gone when the screen is left.
+ */
+export function JournalBrowser() {
+  const store = useJournals();
+  const { journals, entries, queryEntries, createJournal, updateJournal, deleteJournal, deleteEntry } =
+    store;
+
+  const [selectedJournal, setSelectedJournal] = useState('all');
+  const [view, setView] = useState<BrowserView>('calendar');
+  const [managedId, setManagedIdState] = useState<string | null>(null);
+  const [search, setSearch] = useState('');
+  const [filters, setFilters] = useState<BrowserFilters>(initialFilters);
+  const [selecting, setSelecting] = useState(false);
+  const [selected, setSelected] = useState<ReadonlySet<string>>(() => new Set());
+  const [confirming, setConfirming] = useState(false);
+  const [month, setMonth] = useState<CalendarMonth>(() => monthOf(new Date()));
+  const [selectedDay, setSelectedDay] = useState(() => new Date());
+  const today = new Date();
+
+  // The manager's form outlives the journal it was filled from: fields a rule does not set keep
+  // what they last held in this screen. It is filled again whenever the managed journal or the
+  // journal list changes.
+  const [form, setForm] = useState<ManagerForm>(() => initialManagerForm());
+  const managed = managedId === null ? undefined : journals.find((item) => item.id === managedId);
+  const [filledFrom, setFilledFrom] = useState<FilledFrom>({});
+  if (managed && (filledFrom.journal !== managed || filledFrom.journals !== journals)) {
+    setFilledFrom({ journal: managed, journals });
+    setForm((previous) => fillManagerForm(previous, managed));
+  }
+  // Opening the manager always starts from the journal as stored, even the same one again.
+  const setManagedId = useCallback((id: string | null) => {
+    setManagedIdState(id);
+    setFilledFrom({});
+  }, []);
+  const closeManager = useCallback(() => setManagedId(null), [setManagedId]);
+
+  const result = useMemo(
+    () => queryEntries(browserQuery(selectedJournal, search, filters)),
+    [queryEntries, selectedJournal, search, filters],
+  );
+  const listed = result.entries;
+
+  const looks = useMemo(() => journalLooks(journals), [journals]);
+  const counts = useMemo(() => {
+    const byJournal = new Map<string, number>();
+    for (const entry of entries) byJournal.set(entry.journalId, (byJournal.get(entry.journalId) ?? 0) + 1);
+    return byJournal;
+  }, [entries]);
+
+  const chosen = useMemo(() => listedSelection(listed, selected), [listed, selected]);
+  const everySelected = useMemo(() => allListedSelected(listed, selected), [listed, selected]);
+
+  const selectJournal = useCallback(
+    (journalId: string) => {
+      setSelectedJournal(journalId);
+      setManagedId(null);
+    },
+    [setManagedId],
+  );
+
+  const newJournal = useCallback(() => {
+    const journal = createJournal({
+      name: 'Untitled journal',
+      color: randomJournalColor(),
+      autoRule: { kind: 'manual' },
+    });
+    setSelectedJournal(journal.id);
+    setManagedId(journal.id);
+  }, [createJournal, setManagedId]);
+
+  const toggle = useCallback((id: string) => {
+    setSelected((current) => toggled(current, id));
+    setConfirming(false);
+  }, []);
+
+  const selectDay = useCallback((day: Date) => {
+    setSelectedDay(day);
+    setMonth((current) =>
+      current.year === day.getFullYear() && current.month === day.getMonth() ? current : monthOf(day),
+    );
+  }, []);
+
+  const showToday = useCallback(() => {
+    const now = new Date();
+    setMonth(monthOf(now));
+    setSelectedDay(now);
+  }, []);
+
+  const leaveSelection = () => {
+    setSelected(new Set());
+    setSelecting(false);
+    setConfirming(false);
+  };
+
+  const journal = selectedJournal === 'all' ? undefined : journals.find((item) => item.id === selectedJournal);
+
+  return (
+    <div className="q-browser">
+      <JournalList
+        journals={journals}
+        counts={counts}
+        total={entries.length}
+        selected={selectedJournal}
+        onSelect={selectJournal}
+        onManage={(item) => setManagedId(item.id)}
+        onNewJournal={newJournal}
+      />
+
+      <div className="q-browser__main">
+        <header className="q-browser__header">
+          <div className="q-browser__heading">
+            <p className="q-eyebrow">{selectedJournal === 'all' ? 'All entries' : 'Journal'}</p>
+            <h1 className="q-display q-browser__title">{journal ? journal.name : "Everything you've written"}</h1>
+            {journal?.description && <p className="q-browser__description">{journal.description}</p>}
+          </div>
+          <SegmentedControl
+            label="View"
+            value={view}
+            options={viewOptions}
+            onValueChange={(next) => {
+              setView(next);
+              setManagedId(null);
+            }}
+          />
+        </header>
+
+        <FilterBar
+          search={search}
+          onSearch={setSearch}
+          filters={filters}
+          onFilters={setFilters}
+          onClear={() => {
+            setSearch('');
+            setFilters(initialFilters);
+          }}
+          shown={result.total}
+          total={entries.length}
+        />
+
+        <div className={`q-browser__body q-browser__body--${view}`}>
+          {view === 'calendar' ? (
+            <JournalCalendar
+              entries={listed}
+              looks={looks}
+              month={month}
+              selectedDay={selectedDay}
+              today={today}
+              onMonth={setMonth}
+              onDay={selectDay}
+              onToday={showToday}
+            />
+          ) : (
+            <EntryList
+              entries={listed}
+              looks={looks}
+              search={search}
+              selecting={selecting}
+              selected={selected}
+              onToggle={toggle}
+              scrollKey={`${selectedJournal}\n${search}\n${JSON.stringify(filters)}`}
+              onNewJournal={newJournal}
+              bar={
+                <SelectionBar
+                  selecting={selecting}
+                  count={chosen.length}
+                  allSelected={everySelected}
+                  confirming={confirming}
+                  onSelecting={(on) => (on ? setSelecting(true) : leaveSelection())}
+                  onSelectAll={() => {
+                    setSelected(new Set(listed.map((entry) => entry.id)));
+                    setConfirming(false);
+                  }}
+                  onClearAll={() => {
+                    setSelected(new Set());
+                    setConfirming(false);
+                  }}
+                  onDelete={() => setConfirming(true)}
+                  onCancelDelete={() => setConfirming(false)}
+                  onConfirmDelete={() => {
+                    // Exactly the entries counted: selected and listed right now.
+                    for (const entry of chosen) deleteEntry(entry.id);
+                    leaveSelection();
+                  }}
+                />
+              }
+            />
+          )}
+        </div>
+      </div>
+
+      {managed && (
+        <JournalManager
+          key={managed.id}
+          journal={managed}
+          journals={journals}
+          form={form}
+          onForm={setForm}
+          onClose={closeManager}
+          onSave={() => {
+            updateJournal(managed.id, journalChanges(managed, form));
+            setManagedId(null);
+          }}
+          onMoveAndDelete={(targetId) => {
+            deleteJournal(managed.id, targetId);
+            setManagedId(null);
+          }}
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,215 @@
+import { Link } from '@tanstack/react-router';
+import { ChevronLeft, ChevronRight } from 'lucide-react';
+import { memo, useMemo } from 'react';
+import { excerptOf } from '../body-text';
+import { monthYearLabel } from '../dates';
+import { displayTitle } from '../query';
+import type { Entry } from '../records';
+import { entryPlainText } from '../search';
+import {
+  calendarDays,
+  dayKey,
+  entriesOnDay,
+  entryCountText,
+  gridEntries,
+  sameDay,
+  shiftMonth,
+  type CalendarMonth,
+} from './calendar-grid';
+import { lookOf, monthDay, weekdayMonthDay, type JournalLook } from './display';
+import { FlagBadges, JournalDot } from './FlagBadges';
+
+const weekdays = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
+
+interface JournalCalendarProps {
+  /** The result list. */
+  entries: readonly Entry[];
+  looks: ReadonlyMap<string, JournalLook>;
+  month: CalendarMonth;
+  selectedDay: Date;
+  today: Date;
+  onMonth(month: CalendarMonth): void;
+  /** Selects a day; a day of another month also shows that month. */
+  onDay(day: Date): void;
+  onToday(): void;
+}
+
+interface DayCellProps {
+  day: Date;
+  entries: readonly Entry[];
+  inMonth: boolean;
+  isToday: boolean;
+  isSelected: boolean;
+  looks: ReadonlyMap<string, JournalLook>;
+  onDay(day: Date): void;
+}
+
+const DayCell = memo(function DayCell({
+  day,
+  entries,
+  inMonth,
+  isToday,
+  isSelected,
+  looks,
+  onDay,
+}: DayCellProps) {
+  const shown = inMonth ? entries : [];
+  const classes = [
+    'q-calendar__cell',
+    inMonth ? '' : 'is-outside',
+    isSelected ? 'is-selected' : '',
+    isToday ? 'is-today' : '',
+  ]
+    .filter(Boolean)
+    .join(' ');
+  return (
+    <button
+      type="button"
+      className={classes}
+      aria-label={`${monthDay(day)}, ${entryCountText(entries.length)}`}
+      aria-pressed={isSelected}
+      aria-current={isToday ? 'date' : undefined}
+      onClick={() => onDay(day)}
+    >
+      <span className="q-calendar__cell-head">
+        <span className="q-calendar__day-number">{day.getDate()}</span>
+        {shown.length > 0 && <span className="q-calendar__count">{shown.length}</span>}
+      </span>
+      {shown.slice(0, 2).map((entry, index) => (
+        <span key={`${entry.id}:${index}`} className="q-calendar__title">
+          <JournalDot color={lookOf(looks, entry.journalId).color} />
+          <span className="q-calendar__title-text">{displayTitle(entry.title)}</span>
+        </span>
+      ))}
+      {shown.length > 2 && <span className="q-calendar__more">+{shown.length - 2} more</span>}
+      {inMonth && isSelected && shown.length === 0 && (
+        <span className="q-calendar__none">No entries</span>
+      )}
+    </button>
+  );
+});
+
+/** The month grid: six weeks from the Monday on or before the 1st. */
+export function JournalCalendar({
+  entries,
+  looks,
+  month,
+  selectedDay,
+  today,
+  onMonth,
+  onDay,
+  onToday,
+}: JournalCalendarProps) {
+  const days = useMemo(() => calendarDays(month), [month]);
+  const byDay = useMemo(() => gridEntries(entries, month), [entries, month]);
+  const dayEntries = useMemo(() => entriesOnDay(entries, selectedDay), [entries, selectedDay]);
+  const none: readonly Entry[] = [];
+  return (
+    <div className="q-calendar-view">
+      <section className="q-calendar" aria-label="Calendar">
+        <header className="q-calendar__head">
+          <h2 className="q-calendar__title-month" aria-live="polite">
+            {monthYearLabel(month.year, month.month)}
+          </h2>
+          <div className="q-calendar__nav">
+            <button
+              type="button"
+              className="q-icon-button"
+              aria-label="Previous month"
+              onClick={() => onMonth(shiftMonth(month, -1))}
+            >
+              <ChevronLeft size={17} strokeWidth={1.75} aria-hidden="true" />
+            </button>
+            <button type="button" className="q-calendar__today" onClick={onToday}>
+              Today
+            </button>
+            <button
+              type="button"
+              className="q-icon-button"
+              aria-label="Next month"
+              onClick={() => onMonth(shiftMonth(month, 1))}
+            >
+              <ChevronRight size={17} strokeWidth={1.75} aria-hidden="true" />
+            </button>
+          </div>
+        </header>
+        <div className="q-calendar__grid">
+          <div className="q-calendar__weekdays" aria-hidden="true">
+            {weekdays.map((weekday) => (
+              <span key={weekday} className="q-calendar__weekday">
+                {weekday}
+              </span>
+            ))}
+          </div>
+          {[0, 1, 2, 3, 4, 5].map((week) => (
+            <div key={week} className="q-calendar__week">
+              {days.slice(week * 7, week * 7 + 7).map((day) => (
+                <DayCell
+                  key={dayKey(day)}
+                  day={day}
+                  entries={byDay.get(dayKey(day)) ?? none}
+                  inMonth={day.getMonth() === month.month}
+                  isToday={sameDay(day, today)}
+                  isSelected={sameDay(day, selectedDay)}
+                  looks={looks}
+                  onDay={onDay}
+                />
+              ))}
+            </div>
+          ))}
+        </div>
+      </section>
+      <DayPanel day={selectedDay} entries={dayEntries} looks={looks} />
+    </div>
+  );
+}
+
+function DayPanel({
+  day,
+  entries,
+  looks,
+}: {
+  day: Date;
+  entries: readonly Entry[];
+  looks: ReadonlyMap<string, JournalLook>;
+}) {
+  return (
+    <aside className="q-day-panel" aria-label="Selected day">
+      <p className="q-eyebrow">Selected day</p>
+      <h2 className="q-day-panel__date">{weekdayMonthDay(day)}</h2>
+      <p className="q-day-panel__count">{entryCountText(entries.length)}</p>
+      {entries.length === 0 ? (
+        <div className="q-day-panel__empty">
+          <p className="q-day-panel__empty-title">Nothing written on this day.</p>
+          <p className="q-day-panel__empty-line">
+            Pick another day, or clear filters if you expected something here.
+          </p>
+        </div>
+      ) : (
+        <ul className="q-day-panel__list">
+          {entries.map((entry, index) => {
+            const look = lookOf(looks, entry.journalId);
+            const excerpt = excerptOf(entryPlainText(entry), 180);
+            return (
+              <li key={`${entry.id}:${index}`}>
+                <Link to="/entry/$entryId" params={{ entryId: entry.id }} className="q-day-entry">
+                  <span className="q-day-entry__head">
+                    <JournalDot color={look.color} />
+                    <span className="q-day-entry__title">{displayTitle(entry.title)}</span>
+                  </span>
+                  <span className="q-day-entry__meta">
+                    <span className="q-day-entry__journal">{look.name}</span>
+                    <FlagBadges entry={entry} />
+                  </span>
+                  <span className={`q-day-entry__excerpt${excerpt ? '' : ' is-empty'}`}>
+                    {excerpt || 'No preview text.'}
+                  </span>
+                </Link>
+              </li>
+            );
+          })}
+        </ul>
+      )}
+    </aside>
+  );
+}

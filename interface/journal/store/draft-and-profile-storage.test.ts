@@ -1,0 +1,62 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { clearDrafts, latestDraft, readDrafts, removeDraft, saveDraft } from './draft-storage';
+import { readProfile, saveProfileName } from './profile-storage';
+
+const draftsKey = 'norv.entryDrafts.v1';
+const profileKey = 'norv.profile.v1';
+
+beforeEach(() => {
+  localStorage.clear();
+  vi.useFakeTimers({ toFake: ['Date'] });
+  vi.setSystemTime(new Date('2026-03-09T08:00:00.000Z'));
+});
+
+afterEach(() => vi.useRealTimers());
+
+describe('drafts in storage', () => {
+  it('saves, restores the newest, removes and clears', () => {
+    expect(latestDraft()).toBeUndefined();
+    const first = saveDraft({ title: 'One', body: '<p>x</p>' });
+    vi.setSystemTime(new Date('2026-03-09T08:05:00.000Z'));
+    const second = saveDraft({ title: 'Two' });
+    vi.setSystemTime(new Date('2026-03-09T08:10:00.000Z'));
+    saveDraft({ title: 'One again' }, first.id);
+    expect(readDrafts().map((draft) => draft.title)).toEqual(['One again', 'Two']);
+    expect(latestDraft()).toMatchObject({
+      id: first.id,
+      body: '<p>x</p>',
+      createdAt: '2026-03-09T08:00:00.000Z',
+    });
+    expect(JSON.parse(localStorage.getItem(draftsKey)!)).toEqual(readDrafts());
+    removeDraft(first.id);
+    expect(readDrafts().map((draft) => draft.id)).toEqual([second.id]);
+    clearDrafts();
+    expect(localStorage.getItem(draftsKey)).toBe('[]');
+  });
+
+  it('reads a stored list out of order as newest first', () => {
+    localStorage.setItem(
+      draftsKey,
+      JSON.stringify([
+        { id: 'draft-a', updatedAt: '2026-03-01T00:00:00Z' },
+        { id: 'draft-b', updatedAt: '2026-03-02T00:00:00Z' },
+      ]),
+    );
+    expect(latestDraft()?.id).toBe('draft-b');
+  });
+});
+
+describe('profile in storage', () => {
+  it('reads the default, then stores a trimmed name with the time', () => {
+    expect(readProfile()).toEqual({ name: 'Personal', updatedAt: '1970-01-01T00:00:00.000Z' });
+    localStorage.setItem(profileKey, '{not json');
+    expect(readProfile().name).toBe('Personal');
+    expect(saveProfileName('  Studio  ')).toEqual({
+      name: 'Studio',
+      updatedAt: '2026-03-09T08:00:00.000Z',
+    });
+    expect(readProfile()).toEqual({ name: 'Studio', updatedAt: '2026-03-09T08:00:00.000Z' });
+    expect(saveProfileName('   ').name).toBe('Personal');
+  });
+});
