@@ -49,7 +49,7 @@ describe('routes', () => {
   ])('forwards %s to %s, and Back returns to the page before', async (from, to) => {
     setupDone();
     const { router } = openAt('/journal');
-    await screen.findByText('Your journal will live here, by calendar and by list.');
+    await screen.findByRole('heading', { name: "Everything you've written" });
     await act(() => router.navigate({ to: from as '/reflect' }));
     await waitFor(() => expect(router.state.location.pathname).toBe(to));
     act(() => router.history.back());

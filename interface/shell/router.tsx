@@ -5,6 +5,8 @@ import {
   redirect,
   type RouterHistory,
 } from '@tanstack/react-router';
+import { JournalBrowser } from '../journal/browser/JournalBrowser';
+import { ScreenFrame } from './frame/ScreenFrame';
 import { HomeScreen } from './home/HomeScreen';
 import { pageHead, rootHead } from './routes/head';
 import { RootLayout } from './routes/RootLayout';
@@ -41,11 +43,9 @@ const journalRoute = createRoute({
   path: '/journal',
   head: pageHead('Journal — Quenby', 'Your entries, quietly kept.'),
   component: () => (
-    <PlaceholderScreen
-      eyebrow="Journal"
-      title="Your entries, quietly kept."
-      text="Your journal will live here, by calendar and by list."
-    />
+    <ScreenFrame>
+      <JournalBrowser />
+    </ScreenFrame>
   ),
 });
 

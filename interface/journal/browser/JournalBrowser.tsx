@@ -12,7 +12,12 @@ import { browserQuery, initialFilters, type BrowserFilters } from './filters';
 import { JournalCalendar } from './JournalCalendar';
 import { JournalList } from './JournalList';
 import { JournalManager } from './JournalManager';
-import { fillManagerForm, initialManagerForm, journalChanges, type ManagerForm } from './manager-form';
+import {
+  fillManagerForm,
+  initialManagerForm,
+  journalChanges,
+  type ManagerForm,
+} from './manager-form';
 import { SelectionBar } from './SelectionBar';
 import { allListedSelected, listedSelection, toggled } from './selection';
 import './browser.css';
@@ -56,8 +61,15 @@ function randomJournalColor(): string {
  */
 export function JournalBrowser() {
   const store = useJournals();
-  const { journals, entries, queryEntries, createJournal, updateJournal, deleteJournal, deleteEntry } =
-    store;
+  const {
+    journals,
+    entries,
+    queryEntries,
+    createJournal,
+    updateJournal,
+    deleteJournal,
+    deleteEntry,
+  } = store;
 
   const [selectedJournal, setSelectedJournal] = useState('all');
   const [view, setView] = useState<BrowserView>('calendar');
@@ -97,7 +109,8 @@ export function JournalBrowser() {
   const looks = useMemo(() => journalLooks(journals), [journals]);
   const counts = useMemo(() => {
     const byJournal = new Map<string, number>();
-    for (const entry of entries) byJournal.set(entry.journalId, (byJournal.get(entry.journalId) ?? 0) + 1);
+    for (const entry of entries)
+      byJournal.set(entry.journalId, (byJournal.get(entry.journalId) ?? 0) + 1);
     return byJournal;
   }, [entries]);
 
@@ -130,7 +143,9 @@ export function JournalBrowser() {
   const selectDay = useCallback((day: Date) => {
     setSelectedDay(day);
     setMonth((current) =>
-      current.year === day.getFullYear() && current.month === day.getMonth() ? current : monthOf(day),
+      current.year === day.getFullYear() && current.month === day.getMonth()
+        ? current
+        : monthOf(day),
     );
   }, []);
 
@@ -146,7 +161,8 @@ export function JournalBrowser() {
     setConfirming(false);
   };
 
-  const journal = selectedJournal === 'all' ? undefined : journals.find((item) => item.id === selectedJournal);
+  const journal =
+    selectedJournal === 'all' ? undefined : journals.find((item) => item.id === selectedJournal);
 
   return (
     <div className="q-browser">
@@ -164,8 +180,12 @@ export function JournalBrowser() {
         <header className="q-browser__header">
           <div className="q-browser__heading">
             <p className="q-eyebrow">{selectedJournal === 'all' ? 'All entries' : 'Journal'}</p>
-            <h1 className="q-display q-browser__title">{journal ? journal.name : "Everything you've written"}</h1>
-            {journal?.description && <p className="q-browser__description">{journal.description}</p>}
+            <h1 className="q-display q-browser__title">
+              {journal ? journal.name : "Everything you've written"}
+            </h1>
+            {journal?.description && (
+              <p className="q-browser__description">{journal.description}</p>
+            )}
           </div>
           <SegmentedControl
             label="View"

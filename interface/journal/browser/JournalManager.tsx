@@ -69,7 +69,9 @@ export function JournalManager({
           <h2 id="q-manager-title" className="q-manager__title">
             Manage journal
           </h2>
-          <p className="q-manager__line">Rename, recolor, or set how this journal auto-claims entries.</p>
+          <p className="q-manager__line">
+            Rename, recolor, or set how this journal auto-claims entries.
+          </p>
         </div>
         <button
           type="button"
@@ -152,7 +154,9 @@ export function JournalManager({
               )}
             </div>
           )}
-          <p className="q-manager__hint">Rules are matched in priority: topic → month → year → default.</p>
+          <p className="q-manager__hint">
+            Rules are matched in priority: topic → month → year → default.
+          </p>
         </section>
 
         {!journal.isDefault && (

@@ -1,0 +1,212 @@
+import {
+  createMemoryHistory,
+  createRootRoute,
+  createRoute,
+  createRouter,
+  Outlet,
+  RouterProvider,
+} from '@tanstack/react-router';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { JournalsProvider } from '../store/journals-provider';
+import type { Entry, Journal } from '../records';
+import { entry, journal, local } from '../testing/fixtures';
+import { FilterBar } from './FilterBar';
+import { initialFilters } from './filters';
+import { JournalBrowser } from './JournalBrowser';
+
+const journalsKey = 'norv.journals.v1';
+const entriesKey = 'norv.entries.v1';
+
+function openBrowser(journals: Journal[], entries: Entry[]) {
+  localStorage.setItem(journalsKey, JSON.stringify(journals));
+  localStorage.setItem(entriesKey, JSON.stringify(entries));
+  const root = createRootRoute({
+    component: () => (
+      <JournalsProvider>
+        <Outlet />
+      </JournalsProvider>
+    ),
+  });
+  const browser = createRoute({
+    getParentRoute: () => root,
+    path: '/journal',
+    component: JournalBrowser,
+  });
+  const entryRoute = createRoute({ getParentRoute: () => root, path: '/entry/$entryId' });
+  const router = createRouter({
+    routeTree: root.addChildren([browser, entryRoute]),
+    history: createMemoryHistory({ initialEntries: ['/journal'] }),
+  });
+  render(<RouterProvider router={router} />);
+  return router;
+}
+
+const stored = <T,>(key: string) => JSON.parse(localStorage.getItem(key) ?? 'null') as T;
+
+const everyday = journal('everyday', { kind: 'manual' }, true);
+const trips: Journal = { ...journal('j-trips', { kind: 'manual' }), name: 'Trips' };
+
+// Whole-screen renders in jsdom are slow on a busy machine.
+vi.setConfig({ testTimeout: 20_000 });
+
+beforeEach(() => {
+  localStorage.clear();
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
+
+describe('filter bar', () => {
+  const noop = () => {};
+  const renderBar = (search: string, filters = initialFilters, onFilters = noop) =>
+    render(
+      <FilterBar
+        search={search}
+        onSearch={noop}
+        filters={filters}
+        onFilters={onFilters}
+        onClear={noop}
+        shown={3}
+        total={10}
+      />,
+    );
+
+  it('badges only filters, and offers Clear for a search text alone', () => {
+    renderBar('rain');
+    expect(screen.queryByTestId('filter-badge')).toBeNull();
+    expect(screen.getByRole('button', { name: 'Clear' })).toBeTruthy();
+    expect(
+      screen.getByText(
+        'Showing 3 of 10 entries. Private, locked, and AI-excluded entries are always labeled.',
+      ),
+    ).toBeTruthy();
+  });
+
+  it('badges the sort alone as one filter, and Reset keeps the search text', () => {
+    const onFilters = vi.fn();
+    renderBar('', { ...initialFilters, sort: 'updatedNewest', privacy: 'private' }, onFilters);
+    expect(screen.getByTestId('filter-badge').textContent).toBe('2');
+    expect(screen.getByRole('button', { name: 'Clear' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Filters, 2 active' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Reset' }));
+    expect(onFilters).toHaveBeenCalledWith(initialFilters);
+  });
+
+  it('shows neither badge nor Clear with nothing set', () => {
+    renderBar('   ');
+    expect(screen.queryByTestId('filter-badge')).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Clear' })).toBeNull();
+  });
+});
+
+describe('journal manager', () => {
+  it('keeps the year field to digits and saves an emptied one as this year', async () => {
+    openBrowser([everyday, trips], []);
+    fireEvent.click(await screen.findByRole('button', { name: 'Manage Trips' }));
+    const manager = screen.getByRole('dialog', { name: 'Manage journal' });
+    fireEvent.click(within(manager).getByRole('radio', { name: 'By year' }));
+    const year = within(manager).getByRole('textbox', { name: 'Auto-rule year' });
+    expect((year as HTMLInputElement).value).toBe(String(new Date().getFullYear()));
+
+    fireEvent.change(year, { target: { value: '19x9' } });
+    expect((year as HTMLInputElement).value).toBe('199');
+    fireEvent.change(year, { target: { value: '1999' } });
+    fireEvent.click(within(manager).getByRole('button', { name: 'Save' }));
+    expect(stored<Journal[]>(journalsKey)[1]!.autoRule).toEqual({ kind: 'year', year: 1999 });
+
+    fireEvent.click(screen.getByRole('button', { name: 'Manage Trips' }));
+    const again = screen.getByRole('textbox', { name: 'Auto-rule year' });
+    expect((again as HTMLInputElement).value).toBe('1999');
+    fireEvent.change(again, { target: { value: '' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    expect(stored<Journal[]>(journalsKey)[1]!.autoRule).toEqual({
+      kind: 'year',
+      year: new Date().getFullYear(),
+    });
+    expect(screen.queryByRole('dialog', { name: 'Manage journal' })).toBeNull();
+  });
+
+  it('creates "Untitled journal", opens it, and keeps the name when saved blank', async () => {
+    openBrowser([everyday], []);
+    fireEvent.click(await screen.findByRole('button', { name: 'New journal' }));
+    const name = screen.getByRole('textbox', { name: 'Journal name' }) as HTMLInputElement;
+    expect(name.value).toBe('Untitled journal');
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Untitled journal');
+    fireEvent.change(name, { target: { value: '  ' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    expect(stored<Journal[]>(journalsKey).map((item) => item.name)).toEqual([
+      'everyday',
+      'Untitled journal',
+    ]);
+  });
+
+  it('moves entries to the chosen journal and deletes; the default has no delete section', async () => {
+    openBrowser(
+      [everyday, trips],
+      [entry({ journalId: 'j-trips' }), entry({ journalId: 'j-trips' })],
+    );
+    fireEvent.click(await screen.findByRole('button', { name: 'Manage everyday' }));
+    expect(screen.queryByRole('button', { name: 'Delete this journal…' })).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Manage Trips' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Delete this journal…' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Move & delete' }));
+    expect(stored<Journal[]>(journalsKey).map((item) => item.id)).toEqual(['everyday']);
+    expect(stored<Entry[]>(entriesKey).map((item) => item.journalId)).toEqual([
+      'everyday',
+      'everyday',
+    ]);
+    const all = screen.getByRole('button', { name: /^everyday/ });
+    expect(all.textContent).toContain('2');
+  });
+});
+
+describe('list', () => {
+  it('deletes exactly the selected entries still listed', async () => {
+    const entries = [
+      entry({ title: 'Rain one', date: local(2026, 2, 3) }),
+      entry({ title: 'Rain two', date: local(2026, 2, 2) }),
+      entry({ title: 'Sun three', date: local(2026, 2, 1) }),
+      entry({ title: 'Untouched', date: local(2026, 1, 1) }),
+    ];
+    openBrowser([everyday], entries);
+    fireEvent.click(await screen.findByRole('radio', { name: 'List' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Select' }));
+    for (const title of ['Rain one', 'Rain two', 'Sun three']) {
+      fireEvent.click(screen.getByRole('button', { name: `Select ${title}` }));
+    }
+    expect(screen.getByText('3 selected')).toBeTruthy();
+    fireEvent.change(screen.getByRole('searchbox', { name: 'Search entries' }), {
+      target: { value: 'rain' },
+    });
+    expect(screen.getByText('2 selected')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Delete' }));
+    act(() => fireEvent.click(screen.getByRole('button', { name: 'Delete 2' })));
+    expect(stored<Entry[]>(entriesKey).map((item) => item.title)).toEqual([
+      'Sun three',
+      'Untouched',
+    ]);
+    fireEvent.click(screen.getByRole('button', { name: 'Clear' }));
+    expect(screen.getByText('Select entries when you want to make changes in bulk.')).toBeTruthy();
+    expect(screen.getByText('Sun three')).toBeTruthy();
+  });
+
+  it('shows stored markup as text and never as elements', async () => {
+    openBrowser(
+      [everyday],
+      [
+        entry({
+          title: '<img src=x onerror="window.__hit=1">',
+          body: '<p>safe <b>bold</b></p><script>window.__hit=2</script><a href="javascript:window.__hit=3">link</a>',
+          date: new Date().toISOString(),
+        }),
+      ],
+    );
+    const panel = await screen.findByRole('complementary', { name: 'Selected day' });
+    expect(within(panel).getByText('<img src=x onerror="window.__hit=1">')).toBeTruthy();
+    expect(within(panel).getByText('safe bold link')).toBeTruthy();
+    fireEvent.click(screen.getByRole('radio', { name: 'List' }));
+    expect(
+      document.querySelectorAll('main img, [role="region"] img, script, a[href^="javascript"]'),
+    ).toHaveLength(0);
+    expect(document.body.querySelectorAll('img')).toHaveLength(0);
+  });
+});

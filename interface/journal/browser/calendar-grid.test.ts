@@ -1,0 +1,68 @@
+import { describe, expect, it } from 'vitest';
+import { entry, local } from '../testing/fixtures';
+import { calendarDays, entriesOnDay, gridEntries, dayKey, shiftMonth } from './calendar-grid';
+
+const iso = (date: Date) =>
+  `${date.getFullYear()}-${String(date.getMonth() + 1).padStart(2, '0')}-${String(date.getDate()).padStart(2, '0')}`;
+
+describe('calendar grid', () => {
+  // One month starting on each weekday, with the Monday the grid must start on.
+  it.each([
+    ['Monday', 2026, 5, '2026-06-01'],
+    ['Tuesday', 2025, 6, '2025-06-30'],
+    ['Wednesday', 2026, 6, '2026-06-29'],
+    ['Thursday', 2026, 0, '2025-12-29'],
+    ['Friday', 2026, 4, '2026-04-27'],
+    ['Saturday', 2026, 7, '2026-07-27'],
+    ['Sunday', 2026, 2, '2026-02-23'],
+  ])('a month starting on a %s begins on the Monday %s', (weekday, year, month, first) => {
+    const days = calendarDays({ year, month });
+    expect(days).toHaveLength(42);
+    expect(new Date(year, month, 1).toLocaleDateString('en-GB', { weekday: 'long' })).toBe(weekday);
+    expect(iso(days[0]!)).toBe(first);
+    expect(days[0]!.getDay()).toBe(1);
+    // Forty-two consecutive local days at midnight, whatever the clocks do in between.
+    days.forEach((day, index) => {
+      if (index > 0)
+        expect(day.getDate()).toBe(
+          new Date(
+            days[0]!.getFullYear(),
+            days[0]!.getMonth(),
+            days[0]!.getDate() + index,
+          ).getDate(),
+        );
+      expect([day.getHours(), day.getMinutes()]).toEqual([0, 0]);
+    });
+    // The 1st is in the first week and the month's last day in the grid.
+    expect(days.findIndex((day) => day.getMonth() === month && day.getDate() === 1)).toBeLessThan(
+      7,
+    );
+    const last = new Date(year, month + 1, 0).getDate();
+    expect(days.some((day) => day.getMonth() === month && day.getDate() === last)).toBe(true);
+  });
+
+  it('moves across years', () => {
+    expect(shiftMonth({ year: 2026, month: 0 }, -1)).toEqual({ year: 2025, month: 11 });
+    expect(shiftMonth({ year: 2026, month: 11 }, 1)).toEqual({ year: 2027, month: 0 });
+  });
+
+  it('puts each entry under its local day, newest first, and leaves out days beyond the grid', () => {
+    const early = entry({ title: 'early', date: local(2026, 2, 9, 8) });
+    const late = entry({ title: 'late', date: local(2026, 2, 9, 23, 30) });
+    const spill = entry({ title: 'spill', date: local(2026, 3, 2, 9) });
+    const beyond = entry({ title: 'beyond', date: local(2026, 3, 20, 9) });
+    const before = entry({ title: 'before', date: local(2026, 1, 22, 9) });
+    const days = gridEntries([early, late, spill, beyond, before], { year: 2026, month: 2 });
+    expect(days.get(dayKey(new Date(2026, 2, 9)))?.map((item) => item.title)).toEqual([
+      'late',
+      'early',
+    ]);
+    // April 2nd still shows in March's last week; April 20th and February 22nd do not.
+    expect(days.get(dayKey(new Date(2026, 3, 2)))).toHaveLength(1);
+    expect([...days.values()].flat().map((item) => item.title)).not.toContain('beyond');
+    expect([...days.values()].flat().map((item) => item.title)).not.toContain('before');
+    expect(
+      entriesOnDay([early, spill, late], new Date(2026, 2, 9, 15)).map((item) => item.title),
+    ).toEqual(['late', 'early']);
+  });
+});

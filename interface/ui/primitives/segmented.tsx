@@ -1,0 +1,45 @@
+import { ToggleGroup as Primitive } from 'radix-ui';
+import type { ReactNode } from 'react';
+import './segmented.css';
+
+export interface SegmentedOption<T extends string> {
+  value: T;
+  label: ReactNode;
+}
+
+interface SegmentedControlProps<T extends string> {
+  value: T;
+  onValueChange(value: T): void;
+  options: readonly SegmentedOption<T>[];
+  /** The accessible name of the group. */
+  label: string;
+  className?: string;
+}
+
+/** A row of buttons of which exactly one is on: a two-, three- or four-way switch. */
+export function SegmentedControl<T extends string>({
+  value,
+  onValueChange,
+  options,
+  label,
+  className,
+}: SegmentedControlProps<T>) {
+  return (
+    <Primitive.Root
+      type="single"
+      value={value}
+      // Pressing the chosen button again would clear the choice; one is always on.
+      onValueChange={(next) => {
+        if (next) onValueChange(next as T);
+      }}
+      aria-label={label}
+      className={`q-segmented${className ? ` ${className}` : ''}`}
+    >
+      {options.map((option) => (
+        <Primitive.Item key={option.value} value={option.value} className="q-segmented__item">
+          {option.label}
+        </Primitive.Item>
+      ))}
+    </Primitive.Root>
+  );
+}
