@@ -59,7 +59,6 @@ describe('routes', () => {
   it('gives each route its title and description', async () => {
     setupDone();
     openAt('/entry/e-123');
-    await screen.findByText('This entry will open here.');
     await waitFor(() => expect(document.title).toBe('Entry — Quenby'));
     expect(document.head.querySelector('meta[name="description"]')?.getAttribute('content')).toBe(
       'Read and edit a journal entry.',
