@@ -17,3 +17,10 @@ if(QUENBY_BUILD_GUI)
 endif()
 # `run` opens the window through the platform's `run_main_window`.
 target_link_libraries(quenby_run PUBLIC quenby_gui)
+
+# A development build shows the interface from its development server (`npm run dev` in
+# interface/), with hot reload, instead of the embedded files.
+option(QUENBY_DEV_SERVER "Load the interface from its development server on 127.0.0.1:5174" OFF)
+if(QUENBY_DEV_SERVER)
+  target_compile_definitions(quenby_run PRIVATE QUENBY_DEV_SERVER_URL="http://127.0.0.1:5174/desktop.html")
+endif()

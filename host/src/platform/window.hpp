@@ -36,6 +36,9 @@ struct MainWindowConfig {
   int min_width = 0;
   int min_height = 0;
   std::string entry_path;                    // absolute path of the page to load, "/desktop.html"
+  // Development builds load the page from the interface's development server (full URL)
+  // instead of the embedded files; commands then reach that origin.
+  std::string dev_server_url;
   std::filesystem::path web_data_folder;     // local storage and other web view data
   std::string_view icon_png;                 // the window icon; may be empty
   std::function<WebResource(std::string_view path)> resources;

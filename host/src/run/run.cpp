@@ -133,6 +133,9 @@ int run(int argc, char** argv) {
   window.min_width = 940;
   window.min_height = 680;
   window.entry_path = "/" + std::string(embedded::kEntryPage);
+#ifdef QUENBY_DEV_SERVER_URL
+  window.dev_server_url = QUENBY_DEV_SERVER_URL;
+#endif
   if (const auto folder = data_folder->application_data()) window.web_data_folder = *folder / "webview";
   if (const auto* icon = embedded::embedded_interface_files().find("app-icon.png")) window.icon_png = icon->bytes;
   window.resources = [&pages](std::string_view path) { return web_resource(pages->respond(path)); };

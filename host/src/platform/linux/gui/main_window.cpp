@@ -19,20 +19,35 @@ namespace {
 
 struct Shell {
   const MainWindowConfig* config = nullptr;
+  std::string origin;  // "scheme://host[:port]" of the page the window shows
   std::unique_ptr<gtk::CommandChannel> channel;
   WebKitWebContext* context = nullptr;
   GtkWidget* window = nullptr;
 };
 
-bool same_origin(const char* uri) {
-  const std::string prefix = std::string(gtk::kAppOrigin) + "/";
+bool same_origin(const char* uri, const std::string& origin) {
+  const std::string prefix = origin + "/";
   return uri != nullptr && std::string_view(uri).substr(0, prefix.size()) == prefix;
+}
+
+// "scheme://host[:port]" of an absolute URL; empty when it has none.
+std::string origin_of(const std::string& url) {
+  GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (uri == nullptr) return {};
+  std::string origin;
+  if (g_uri_get_host(uri) != nullptr) {
+    origin = std::string(g_uri_get_scheme(uri)) + "://" + g_uri_get_host(uri);
+    if (g_uri_get_port(uri) != -1) origin += ":" + std::to_string(g_uri_get_port(uri));
+  }
+  g_uri_unref(uri);
+  return origin;
 }
 
 // Navigation inside the window stays on the app's own origin; links elsewhere go through the
 // link-opening command, never into this window. Pop-up windows are never opened.
 gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer /*data*/) {
+                          gpointer data) {
+  const std::string& origin = static_cast<Shell*>(data)->origin;
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
@@ -44,8 +59,8 @@ gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decisio
   const std::string_view target = uri != nullptr ? uri : "";
   // Blank and srcdoc frames belong to the page that makes them; blob URLs of the app's own
   // origin are its generated files (downloads).
-  if (same_origin(uri) || target == "about:blank" || target == "about:srcdoc" ||
-      target.starts_with(std::string("blob:") + gtk::kAppOrigin + "/")) {
+  if (same_origin(uri, origin) || target == "about:blank" || target == "about:srcdoc" ||
+      target.starts_with("blob:" + origin + "/")) {
     webkit_policy_decision_use(decision);
   } else {
     webkit_policy_decision_ignore(decision);
@@ -130,7 +145,7 @@ void open_window(GtkApplication* app, Shell& shell) {
   g_object_unref(content);
   WebKitWebView* view = WEBKIT_WEB_VIEW(view_widget);
 
-  shell.channel = std::make_unique<gtk::CommandChannel>(gtk::kAppOrigin, config.commands);
+  shell.channel = std::make_unique<gtk::CommandChannel>(shell.origin, config.commands);
   shell.channel->install(content, view);
 
   WebKitSettings* settings = webkit_web_view_get_settings(view);
@@ -141,7 +156,7 @@ void open_window(GtkApplication* app, Shell& shell) {
   // and the web process needs roughly 80 MB less, and no graphics driver can get in the way.
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
-  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &shell);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
   if (config.report_first_screen) gtk::report_first_screen(view);
@@ -161,7 +176,8 @@ void open_window(GtkApplication* app, Shell& shell) {
   gtk::offer_downloads_in_save_dialog(shell.context, GTK_WINDOW(window));
   gtk_container_add(GTK_CONTAINER(window), view_widget);
 
-  const std::string entry = std::string(gtk::kAppOrigin) + config.entry_path;
+  const std::string entry =
+      config.dev_server_url.empty() ? std::string(gtk::kAppOrigin) + config.entry_path : config.dev_server_url;
   webkit_web_view_load_uri(view, entry.c_str());
   gtk_widget_show_all(window);
   gtk_widget_grab_focus(view_widget);
@@ -208,6 +224,8 @@ Result<void> run_main_window(const MainWindowConfig& config) {
 
   Shell shell;
   shell.config = &config;
+  shell.origin = config.dev_server_url.empty() ? std::string(gtk::kAppOrigin) : origin_of(config.dev_server_url);
+  if (shell.origin.empty()) return fail("the development server address " + config.dev_server_url + " is not valid");
   GtkApplication* app = gtk_application_new(config.application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &shell);
   const guint term = g_unix_signal_add(SIGTERM, on_stop_signal, &shell);
