@@ -20,6 +20,8 @@ namespace {
 struct Shell {
   const MainWindowConfig* config = nullptr;
   std::string origin;  // "scheme://host[:port]" of the page the window shows
+  std::string entry;   // the page's address
+  int reloads_after_crash = 0;
   std::unique_ptr<gtk::CommandChannel> channel;
   WebKitWebContext* context = nullptr;
   GtkWidget* window = nullptr;
@@ -106,6 +108,15 @@ gboolean on_context_menu(WebKitWebView* /*view*/, WebKitContextMenu* menu, GdkEv
   return webkit_context_menu_get_n_items(menu) == 0 ? TRUE : FALSE;
 }
 
+// A crashed page would leave the window blank; load it again. Unconfirmed writes come back
+// from the page's shadow copies on that start.
+// A page that keeps crashing is not reloaded forever.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto& shell = *static_cast<Shell*>(data);
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || ++shell.reloads_after_crash > 3) return;
+  webkit_web_view_load_uri(view, shell.entry.c_str());
+}
+
 void set_window_icon(GtkWindow* window, std::string_view png) {
   if (png.empty()) return;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
@@ -176,9 +187,10 @@ void open_window(GtkApplication* app, Shell& shell) {
   gtk::offer_downloads_in_save_dialog(shell.context, GTK_WINDOW(window));
   gtk_container_add(GTK_CONTAINER(window), view_widget);
 
-  const std::string entry =
+  shell.entry =
       config.dev_server_url.empty() ? std::string(gtk::kAppOrigin) + config.entry_path : config.dev_server_url;
-  webkit_web_view_load_uri(view, entry.c_str());
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &shell);
+  webkit_web_view_load_uri(view, shell.entry.c_str());
   gtk_widget_show_all(window);
   gtk_widget_grab_focus(view_widget);
 }
