@@ -67,7 +67,8 @@ BENCHMARK(BM_ApprovalTokenRoundTrip);
 
 void BM_ParseWebLink(benchmark::State& state) {
   for (auto _ : state) {
-    auto url = quenby::external::parse_url("HTTPS://User@M\u00FCnchen.example:443/a/./b/../c d?q=1#top");
+    auto url =
+        quenby::external::parse_url("HTTPS://User@M\u00FCnchen.example:443/a/./b/../c d?q=1#top");
     benchmark::DoNotOptimize(url);
   }
 }

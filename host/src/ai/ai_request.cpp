@@ -22,7 +22,9 @@ class Record {
   Record(const Arguments& args, const nlohmann::json& object, std::string path)
       : args_(args), object_(object), path_(std::move(path)) {}
 
-  [[nodiscard]] std::string path_of(std::string_view key) const { return path_ + "." + std::string(key); }
+  [[nodiscard]] std::string path_of(std::string_view key) const {
+    return path_ + "." + std::string(key);
+  }
 
   Result<const nlohmann::json*> member(std::string_view key) const {
     const auto it = object_.find(key);

@@ -14,7 +14,16 @@
 
 namespace quenby::ai {
 
-enum class CloudVendor { openai, anthropic, google, groq, deepinfra, mistral, openrouter, together };
+enum class CloudVendor {
+  openai,
+  anthropic,
+  google,
+  groq,
+  deepinfra,
+  mistral,
+  openrouter,
+  together
+};
 
 std::optional<CloudVendor> cloud_vendor_from_name(std::string_view name);
 std::string_view cloud_vendor_name(CloudVendor vendor);

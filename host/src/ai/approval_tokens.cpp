@@ -36,7 +36,8 @@ Result<std::string> AiApprovalTokens::create_approval_token(std::string_view req
   try {
     const auto now = clock_();
     prune_locked(now);
-    tokens_.insert_or_assign(token, ApprovalToken{std::string(request_id), now + kApprovalTokenLifetime});
+    tokens_.insert_or_assign(token,
+                             ApprovalToken{std::string(request_id), now + kApprovalTokenLifetime});
   } catch (...) {
     // The map may be half-changed; refuse every later use rather than trust it.
     unusable_ = true;

@@ -15,7 +15,8 @@ Result<nlohmann::json> create_approval_token(const Arguments& args, const HostSe
   return nlohmann::json(std::move(token));
 }
 
-Result<nlohmann::json> run_approved_ai_request(const Arguments& args, const HostServices& services) {
+Result<nlohmann::json> run_approved_ai_request(const Arguments& args,
+                                               const HostServices& services) {
   const auto request = QUENBY_TRY(ai::decode_approved_ai_request(args));
   if (services.approvals == nullptr) return fail("Quenby could not verify this approval.");
   // The token is used up here, before anything is sent, whatever the outcome.
@@ -23,7 +24,8 @@ Result<nlohmann::json> run_approved_ai_request(const Arguments& args, const Host
   if (services.endpoints == nullptr || services.credentials == nullptr) {
     return fail("Quenby could not prepare the provider request.");
   }
-  auto text = QUENBY_TRY(ai::run_provider_request(request, *services.credentials, *services.endpoints));
+  auto text =
+      QUENBY_TRY(ai::run_provider_request(request, *services.credentials, *services.endpoints));
   return nlohmann::json{{"text", std::move(text)}};
 }
 
@@ -45,10 +47,22 @@ Result<nlohmann::json> pull_ollama_model(const Arguments& args, const HostServic
 }  // namespace
 
 void add_ai_commands(std::vector<CommandSpec>& table) {
-  table.push_back({.name = "quenby_create_ai_approval_token", .body = create_approval_token, .synchronous = true, .ordered_by = {}});
-  table.push_back({.name = "quenby_run_approved_ai_request", .body = run_approved_ai_request, .synchronous = false, .ordered_by = {}});
-  table.push_back({.name = "quenby_check_ollama", .body = check_ollama, .synchronous = false, .ordered_by = {}});
-  table.push_back({.name = "quenby_pull_ollama_model", .body = pull_ollama_model, .synchronous = false, .ordered_by = {}});
+  table.push_back({.name = "quenby_create_ai_approval_token",
+                   .body = create_approval_token,
+                   .synchronous = true,
+                   .ordered_by = {}});
+  table.push_back({.name = "quenby_run_approved_ai_request",
+                   .body = run_approved_ai_request,
+                   .synchronous = false,
+                   .ordered_by = {}});
+  table.push_back({.name = "quenby_check_ollama",
+                   .body = check_ollama,
+                   .synchronous = false,
+                   .ordered_by = {}});
+  table.push_back({.name = "quenby_pull_ollama_model",
+                   .body = pull_ollama_model,
+                   .synchronous = false,
+                   .ordered_by = {}});
 }
 
 }  // namespace quenby

@@ -19,28 +19,44 @@ struct VendorInfo {
 
 VendorInfo vendor_info(CloudVendor vendor) {
   switch (vendor) {
-    case CloudVendor::openai: return {"OpenAI", "/v1/responses", "gpt-5.4-mini"};
-    case CloudVendor::anthropic: return {"Anthropic", "/v1/messages", "claude-haiku-4-5-20251001"};
-    case CloudVendor::google: return {"Google", "", "gemini-2.5-flash"};
-    case CloudVendor::groq: return {"Groq", "/openai/v1/chat/completions", "llama-3.1-8b-instant"};
-    case CloudVendor::deepinfra: return {"DeepInfra", "/v1/openai/chat/completions", "deepseek-ai/DeepSeek-V3"};
-    case CloudVendor::mistral: return {"Mistral", "/v1/chat/completions", "mistral-small-latest"};
-    case CloudVendor::openrouter: return {"OpenRouter", "/api/v1/chat/completions", "openai/gpt-5.2"};
-    case CloudVendor::together: return {"Together AI", "/v1/chat/completions", "MiniMaxAI/MiniMax-M3"};
+    case CloudVendor::openai:
+      return {"OpenAI", "/v1/responses", "gpt-5.4-mini"};
+    case CloudVendor::anthropic:
+      return {"Anthropic", "/v1/messages", "claude-haiku-4-5-20251001"};
+    case CloudVendor::google:
+      return {"Google", "", "gemini-2.5-flash"};
+    case CloudVendor::groq:
+      return {"Groq", "/openai/v1/chat/completions", "llama-3.1-8b-instant"};
+    case CloudVendor::deepinfra:
+      return {"DeepInfra", "/v1/openai/chat/completions", "deepseek-ai/DeepSeek-V3"};
+    case CloudVendor::mistral:
+      return {"Mistral", "/v1/chat/completions", "mistral-small-latest"};
+    case CloudVendor::openrouter:
+      return {"OpenRouter", "/api/v1/chat/completions", "openai/gpt-5.2"};
+    case CloudVendor::together:
+      return {"Together AI", "/v1/chat/completions", "MiniMaxAI/MiniMax-M3"};
   }
   return {};
 }
 
 const std::string& vendor_base(const ProviderEndpoints& endpoints, CloudVendor vendor) {
   switch (vendor) {
-    case CloudVendor::openai: return endpoints.openai;
-    case CloudVendor::anthropic: return endpoints.anthropic;
-    case CloudVendor::google: return endpoints.google;
-    case CloudVendor::groq: return endpoints.groq;
-    case CloudVendor::deepinfra: return endpoints.deepinfra;
-    case CloudVendor::mistral: return endpoints.mistral;
-    case CloudVendor::openrouter: return endpoints.openrouter;
-    case CloudVendor::together: return endpoints.together;
+    case CloudVendor::openai:
+      return endpoints.openai;
+    case CloudVendor::anthropic:
+      return endpoints.anthropic;
+    case CloudVendor::google:
+      return endpoints.google;
+    case CloudVendor::groq:
+      return endpoints.groq;
+    case CloudVendor::deepinfra:
+      return endpoints.deepinfra;
+    case CloudVendor::mistral:
+      return endpoints.mistral;
+    case CloudVendor::openrouter:
+      return endpoints.openrouter;
+    case CloudVendor::together:
+      return endpoints.together;
   }
   return endpoints.openai;
 }
@@ -75,7 +91,8 @@ Json two_messages(const ChatMessages& messages) {
                       Json{{"role", "user"}, {"content", messages.user}}});
 }
 
-Result<std::string> answer_or_unreadable(std::optional<std::string> text, const RequestTarget& target) {
+Result<std::string> answer_or_unreadable(std::optional<std::string> text,
+                                         const RequestTarget& target) {
   if (!text) return fail(unreadable_answer_message(target));
   return std::move(*text);
 }
@@ -87,12 +104,14 @@ Result<std::string> run_ollama(HttpClient& client, const LocalProfile& profile,
   body["model"] = model_or(profile.model, kDefaultOllamaModel);
   body["stream"] = false;
   body["messages"] = two_messages(messages);
-  const auto reply = QUENBY_TRY(post_json_with_headers(client, endpoints.ollama + "/api/chat", {}, body, target));
+  const auto reply =
+      QUENBY_TRY(post_json_with_headers(client, endpoints.ollama + "/api/chat", {}, body, target));
   return answer_or_unreadable(read_ollama_text(reply), target);
 }
 
-Result<std::string> run_openai(HttpClient& client, const std::string& base, const std::string& model,
-                               const std::string& key, const ChatMessages& messages) {
+Result<std::string> run_openai(HttpClient& client, const std::string& base,
+                               const std::string& model, const std::string& key,
+                               const ChatMessages& messages) {
   const RequestTarget target{"OpenAI", true};
   Json body;
   body["model"] = model;
@@ -104,8 +123,9 @@ Result<std::string> run_openai(HttpClient& client, const std::string& base, cons
   return answer_or_unreadable(read_openai_text(reply), target);
 }
 
-Result<std::string> run_anthropic(HttpClient& client, const std::string& base, const std::string& model,
-                                  const std::string& key, const ChatMessages& messages) {
+Result<std::string> run_anthropic(HttpClient& client, const std::string& base,
+                                  const std::string& model, const std::string& key,
+                                  const ChatMessages& messages) {
   const RequestTarget target{"Anthropic", true};
   Json body;
   body["model"] = model;
@@ -113,8 +133,8 @@ Result<std::string> run_anthropic(HttpClient& client, const std::string& base, c
   body["system"] = messages.system;
   body["messages"] = Json::array({Json{{"role", "user"}, {"content", messages.user}}});
   const auto reply = QUENBY_TRY(post_json_with_headers(
-      client, base + "/v1/messages", {{"anthropic-version", "2023-06-01"}, {"x-api-key", key}}, body,
-      target));
+      client, base + "/v1/messages", {{"anthropic-version", "2023-06-01"}, {"x-api-key", key}},
+      body, target));
   return answer_or_unreadable(read_anthropic_text(reply), target);
 }
 
@@ -124,16 +144,19 @@ Result<std::string> run_google(HttpClient& client, const std::string& base, std:
   while (model.starts_with("models/")) model.erase(0, 7);
   Json body;
   body["contents"] = Json::array(
-      {Json{{"role", "user"}, {"parts", Json::array({Json{{"text", messages.system + "\n\n" + messages.user}}})}}});
+      {Json{{"role", "user"},
+            {"parts", Json::array({Json{{"text", messages.system + "\n\n" + messages.user}}})}}});
   body["generationConfig"] = Json{{"temperature", 0.4}};
   const std::string url = base + "/v1beta/models/" + path_segment_text(model) + ":generateContent";
-  const auto reply = QUENBY_TRY(post_json_with_headers(client, url, {{"x-goog-api-key", key}}, body, target));
+  const auto reply =
+      QUENBY_TRY(post_json_with_headers(client, url, {{"x-goog-api-key", key}}, body, target));
   return answer_or_unreadable(read_google_text(reply), target);
 }
 
 Result<std::string> run_openai_compatible_cloud(HttpClient& client, CloudVendor vendor,
                                                 const std::string& base, const std::string& model,
-                                                const std::string& key, const ChatMessages& messages) {
+                                                const std::string& key,
+                                                const ChatMessages& messages) {
   const VendorInfo info = vendor_info(vendor);
   const RequestTarget target{std::string(info.label), true};
   Json body;
@@ -142,7 +165,8 @@ Result<std::string> run_openai_compatible_cloud(HttpClient& client, CloudVendor 
   body["messages"] = two_messages(messages);
   HttpHeaders headers{{"authorization", "Bearer " + key}};
   if (vendor == CloudVendor::openrouter) headers.emplace_back("X-OpenRouter-Title", "Quenby");
-  const auto reply = QUENBY_TRY(post_json_with_headers(client, base + std::string(info.path), headers, body, target));
+  const auto reply = QUENBY_TRY(
+      post_json_with_headers(client, base + std::string(info.path), headers, body, target));
   return answer_or_unreadable(read_openai_text(reply), target);
 }
 
@@ -167,10 +191,14 @@ Result<std::string> run_cloud(HttpClient& client, const CloudProfile& profile,
   const std::string& base = vendor_base(endpoints, profile.vendor);
   Result<std::string> answer = [&]() -> Result<std::string> {
     switch (profile.vendor) {
-      case CloudVendor::openai: return run_openai(client, base, model, key, messages);
-      case CloudVendor::anthropic: return run_anthropic(client, base, model, key, messages);
-      case CloudVendor::google: return run_google(client, base, model, key, messages);
-      default: return run_openai_compatible_cloud(client, profile.vendor, base, model, key, messages);
+      case CloudVendor::openai:
+        return run_openai(client, base, model, key, messages);
+      case CloudVendor::anthropic:
+        return run_anthropic(client, base, model, key, messages);
+      case CloudVendor::google:
+        return run_google(client, base, model, key, messages);
+      default:
+        return run_openai_compatible_cloud(client, profile.vendor, base, model, key, messages);
     }
   }();
   if (!answer) hide_key(answer.error().message, key);
@@ -186,9 +214,12 @@ Result<nlohmann::json> post_json_with_headers(HttpClient& client, const std::str
   all.emplace_back("content-type", "application/json");
   const HttpReply reply = client.post(url, all, body.dump());
   switch (reply.outcome) {
-    case HttpReply::Outcome::no_reply: return fail(network_error_message(target));
-    case HttpReply::Outcome::unreadable_body: return fail(unreadable_answer_message(target));
-    case HttpReply::Outcome::complete: break;
+    case HttpReply::Outcome::no_reply:
+      return fail(network_error_message(target));
+    case HttpReply::Outcome::unreadable_body:
+      return fail(unreadable_answer_message(target));
+    case HttpReply::Outcome::complete:
+      break;
   }
   if (reply.status < 200 || reply.status > 299) {
     return fail(http_error_message(reply.status, target, reply.body));
@@ -206,8 +237,8 @@ Result<std::string> run_provider_request(const ApprovedAiRequest& request,
   if (const auto* local = std::get_if<LocalProfile>(&request.provider)) {
     return run_ollama(*client, *local, request.messages, endpoints);
   }
-  return run_cloud(*client, std::get<CloudProfile>(request.provider), request.messages,
-                   credentials, endpoints);
+  return run_cloud(*client, std::get<CloudProfile>(request.provider), request.messages, credentials,
+                   endpoints);
 }
 
 }  // namespace quenby::ai

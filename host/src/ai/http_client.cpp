@@ -42,7 +42,9 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   if (line.starts_with("HTTP/")) {
     // "HTTP/1.1 200 OK": the status of the block that starts here.
     const auto space = line.find(' ');
-    transfer->block_status = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
+    transfer->block_status = space == std::string_view::npos
+                                 ? 0
+                                 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
   } else if (line == "\r\n" || line == "\n") {
     if (transfer->block_status >= 200) transfer->headers_done = true;
   }
@@ -82,7 +84,8 @@ std::optional<HttpClient> HttpClient::create(std::chrono::milliseconds timeout,
   CURL* c = easy.get();
   bool ok = true;
   ok = ok && curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-  ok = ok && curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count())) == CURLE_OK;
+  ok =
+      ok && curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count())) == CURLE_OK;
   ok = ok && curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
   // Keys travel in headers: never follow a redirect to somewhere else.
   ok = ok && curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
@@ -96,7 +99,8 @@ std::optional<HttpClient> HttpClient::create(std::chrono::milliseconds timeout,
   return HttpClient(std::make_unique<Handle>(Handle{std::move(easy)}));
 }
 
-HttpReply HttpClient::post(const std::string& url, const HttpHeaders& headers, std::string_view body) {
+HttpReply HttpClient::post(const std::string& url, const HttpHeaders& headers,
+                           std::string_view body) {
   return perform(url, headers, body);
 }
 

@@ -10,7 +10,8 @@
 namespace quenby::ai {
 namespace {
 
-constexpr std::string_view kNotReachable = "Ollama is not reachable yet. Open Ollama, then check again.";
+constexpr std::string_view kNotReachable =
+    "Ollama is not reachable yet. Open Ollama, then check again.";
 constexpr std::string_view kCheckRefused = "Ollama answered, but it did not accept the check.";
 constexpr std::string_view kNoModels = "Ollama is running. No models are installed yet.";
 constexpr std::string_view kPullCouldNotReach =
@@ -77,9 +78,12 @@ Result<PulledModel> pull_ollama_model(std::string_view model, const ProviderEndp
   const HttpReply reply = client->post(endpoints.ollama + "/api/pull",
                                        {{"content-type", "application/json"}}, body.dump());
   switch (reply.outcome) {
-    case HttpReply::Outcome::no_reply: return fail(std::string(kPullCouldNotReach));
-    case HttpReply::Outcome::unreadable_body: return fail(std::string(kPullUnreadable));
-    case HttpReply::Outcome::complete: break;
+    case HttpReply::Outcome::no_reply:
+      return fail(std::string(kPullCouldNotReach));
+    case HttpReply::Outcome::unreadable_body:
+      return fail(std::string(kPullUnreadable));
+    case HttpReply::Outcome::complete:
+      break;
   }
 
   if (reply.status >= 200 && reply.status <= 299) {

@@ -46,7 +46,8 @@ std::optional<std::string> read_text(const nlohmann::json& value) {
 std::optional<std::string> read_openai_text(const nlohmann::json& reply) {
   if (auto text = read_member_text(reply, "output_text")) return text;
 
-  if (const nlohmann::json* output = find(reply, "output"); output != nullptr && output->is_array()) {
+  if (const nlohmann::json* output = find(reply, "output");
+      output != nullptr && output->is_array()) {
     std::vector<std::string> parts;
     for (const auto& item : *output) {
       const nlohmann::json* content = find(item, "content");
@@ -118,17 +119,20 @@ std::string network_error_message(const RequestTarget& target) {
 std::string http_error_message(long status, const RequestTarget& target, std::string_view body) {
   std::string sentence;
   if (status == 400) {
-    sentence = "The provider could not use this request. Check the selected model and provider setup.";
+    sentence =
+        "The provider could not use this request. Check the selected model and provider setup.";
   } else if (status == 401 || status == 403) {
     sentence = "The provider rejected this key. Update the saved key in Settings and try again.";
   } else if (status == 404) {
-    sentence = "The provider could not find that model or endpoint. Check the model name in Settings.";
+    sentence =
+        "The provider could not find that model or endpoint. Check the model name in Settings.";
   } else if (status == 429) {
     sentence = "The provider is rate limiting this account right now. You can try again later.";
   } else if (status >= 500 && status <= 599) {
     sentence = target.label + " is having trouble right now. You can try again later.";
   } else {
-    sentence = "The provider rejected this request. Check the saved key, model, and provider settings.";
+    sentence =
+        "The provider rejected this request. Check the saved key, model, and provider settings.";
   }
   const std::string detail = read_provider_error_body(body);
   if (!detail.empty()) sentence += " Provider said: " + detail;

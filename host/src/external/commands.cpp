@@ -15,7 +15,10 @@ Result<nlohmann::json> open_external_url(const Arguments& args, const HostServic
 }  // namespace
 
 void add_external_commands(std::vector<CommandSpec>& table) {
-  table.push_back({.name = "quenby_open_external_url", .body = open_external_url, .synchronous = false, .ordered_by = {}});
+  table.push_back({.name = "quenby_open_external_url",
+                   .body = open_external_url,
+                   .synchronous = false,
+                   .ordered_by = {}});
 }
 
 }  // namespace quenby

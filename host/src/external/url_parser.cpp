@@ -30,15 +30,31 @@ std::u32string decode_utf8(std::string_view text) {
       ++i;
       continue;
     }
-    if (b0 >= 0xC2 && b0 <= 0xDF) { length = 2; c = b0 & 0x1F; min = 0x80; }
-    else if (b0 >= 0xE0 && b0 <= 0xEF) { length = 3; c = b0 & 0x0F; min = 0x800; }
-    else if (b0 >= 0xF0 && b0 <= 0xF4) { length = 4; c = b0 & 0x07; min = 0x10000; }
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      length = 2;
+      c = b0 & 0x1F;
+      min = 0x80;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      length = 3;
+      c = b0 & 0x0F;
+      min = 0x800;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      length = 4;
+      c = b0 & 0x07;
+      min = 0x10000;
+    }
     int taken = 1;
     bool valid = length > 0;
     while (valid && taken < length) {
-      if (i + static_cast<std::size_t>(taken) >= text.size()) { valid = false; break; }
+      if (i + static_cast<std::size_t>(taken) >= text.size()) {
+        valid = false;
+        break;
+      }
       const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(taken)]);
-      if ((b & 0xC0) != 0x80) { valid = false; break; }
+      if ((b & 0xC0) != 0x80) {
+        valid = false;
+        break;
+      }
       c = (c << 6) | (b & 0x3F);
       ++taken;
     }
@@ -135,7 +151,8 @@ std::string percent_encode_all(std::u32string_view text, EncodeSet set) {
 std::string percent_decode(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && is_ascii_hex(static_cast<unsigned char>(text[i + 1])) &&
+    if (text[i] == '%' && i + 2 < text.size() &&
+        is_ascii_hex(static_cast<unsigned char>(text[i + 1])) &&
         is_ascii_hex(static_cast<unsigned char>(text[i + 2]))) {
       out += static_cast<char>(hex_value(static_cast<unsigned char>(text[i + 1])) * 16 +
                                hex_value(static_cast<unsigned char>(text[i + 2])));
@@ -151,8 +168,23 @@ std::string percent_decode(std::string_view text) {
 
 bool is_forbidden_host_code_point(CodePoint c) {
   switch (c) {
-    case 0x00: case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':':
-    case '<': case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
+    case 0x00:
+    case '\t':
+    case '\n':
+    case '\r':
+    case ' ':
+    case '#':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
       return true;
     default:
       return false;
@@ -168,7 +200,8 @@ std::vector<std::string> split(std::string_view text, char separator) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t at = text.find(separator, start);
-    parts.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    parts.emplace_back(
+        text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
     if (at == std::string_view::npos) return parts;
     start = at + 1;
   }
@@ -194,7 +227,9 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view text) {
     if (radix == 10 && is_ascii_digit(c)) digit = c - '0';
     if (radix == 8 && c >= '0' && c <= '7') digit = c - '0';
     if (digit < 0) return std::nullopt;
-    value = value > (1ULL << 40) ? value : value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit);
+    value = value > (1ULL << 40)
+                ? value
+                : value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(digit);
   }
   return value;
 }
@@ -226,8 +261,8 @@ std::optional<std::string> parse_ipv4(std::string_view text) {
   if (numbers.back() >= (1ULL << (8 * (5 - numbers.size())))) return std::nullopt;
   std::uint64_t address = numbers.back();
   for (std::size_t i = 0; i + 1 < numbers.size(); ++i) address += numbers[i] << (8 * (3 - i));
-  return std::to_string((address >> 24) & 0xFF) + "." + std::to_string((address >> 16) & 0xFF) + "." +
-         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
+  return std::to_string((address >> 24) & 0xFF) + "." + std::to_string((address >> 16) & 0xFF) +
+         "." + std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
 }
 
 std::optional<std::string> parse_ipv6(std::u32string_view input) {
@@ -265,15 +300,20 @@ std::optional<std::string> parse_ipv6(std::u32string_view input) {
       while (at(p) != kEnd) {
         std::optional<unsigned> v4;
         if (numbers_seen > 0) {
-          if (at(p) == '.' && numbers_seen < 4) ++p;
-          else return std::nullopt;
+          if (at(p) == '.' && numbers_seen < 4)
+            ++p;
+          else
+            return std::nullopt;
         }
         if (!is_ascii_digit(at(p))) return std::nullopt;
         while (is_ascii_digit(at(p))) {
           const unsigned number = at(p) - '0';
-          if (!v4) v4 = number;
-          else if (*v4 == 0) return std::nullopt;
-          else v4 = *v4 * 10 + number;
+          if (!v4)
+            v4 = number;
+          else if (*v4 == 0)
+            return std::nullopt;
+          else
+            v4 = *v4 * 10 + number;
           if (*v4 > 255) return std::nullopt;
           ++p;
         }
@@ -307,10 +347,16 @@ std::optional<std::string> parse_ipv6(std::u32string_view input) {
   // Serialize, compressing the first longest run of two or more zero pieces.
   std::size_t best_start = 8, best_length = 0;
   for (std::size_t i = 0; i < 8;) {
-    if (address[i] != 0) { ++i; continue; }
+    if (address[i] != 0) {
+      ++i;
+      continue;
+    }
     std::size_t j = i;
     while (j < 8 && address[j] == 0) ++j;
-    if (j - i > best_length && j - i >= 2) { best_start = i; best_length = j - i; }
+    if (j - i > best_length && j - i >= 2) {
+      best_start = i;
+      best_length = j - i;
+    }
     i = j;
   }
   static constexpr char kHex[] = "0123456789abcdef";
@@ -325,7 +371,8 @@ std::optional<std::string> parse_ipv6(std::u32string_view input) {
       continue;
     }
     std::string hex;
-    for (unsigned v = address[i]; v != 0 || hex.empty(); v >>= 4) hex.insert(hex.begin(), kHex[v & 0xF]);
+    for (unsigned v = address[i]; v != 0 || hex.empty(); v >>= 4)
+      hex.insert(hex.begin(), kHex[v & 0xF]);
     out += hex;
     if (i != 7) out += ':';
   }
@@ -357,7 +404,8 @@ std::optional<std::string> domain_to_ascii(const std::string& domain) {
     }
     if (label.find('\0') != std::string::npos) return std::nullopt;
     char* raw = nullptr;
-    const int rc = idn2_to_ascii_8z(ascii ? lowered.c_str() : label.c_str(), &raw, IDN2_NONTRANSITIONAL);
+    const int rc =
+        idn2_to_ascii_8z(ascii ? lowered.c_str() : label.c_str(), &raw, IDN2_NONTRANSITIONAL);
     const std::unique_ptr<char, IdnFree> converted(raw);
     if (rc != IDN2_OK || converted == nullptr) return std::nullopt;
     result += converted.get();
@@ -405,7 +453,8 @@ bool is_special_scheme(std::string_view scheme) {
 }
 
 bool is_windows_drive_letter(std::string_view s) {
-  return s.size() == 2 && is_ascii_alpha(static_cast<unsigned char>(s[0])) && (s[1] == ':' || s[1] == '|');
+  return s.size() == 2 && is_ascii_alpha(static_cast<unsigned char>(s[0])) &&
+         (s[1] == ':' || s[1] == '|');
 }
 bool is_normalized_windows_drive_letter(std::string_view s) {
   return is_windows_drive_letter(s) && s[1] == ':';
@@ -422,16 +471,35 @@ bool is_double_dot(std::string_view s) {
 }
 
 void shorten_path(Url& url) {
-  if (url.scheme == "file" && url.path.size() == 1 && is_normalized_windows_drive_letter(url.path[0])) return;
+  if (url.scheme == "file" && url.path.size() == 1 &&
+      is_normalized_windows_drive_letter(url.path[0]))
+    return;
   if (!url.path.empty()) url.path.pop_back();
 }
 
 // ---- The state machine --------------------------------------------------------------------
 
 enum class State {
-  scheme_start, scheme, no_scheme, special_relative_or_authority, path_or_authority, relative,
-  relative_slash, special_authority_slashes, special_authority_ignore_slashes, authority, host,
-  port, file, file_slash, file_host, path_start, path, opaque_path, query, fragment,
+  scheme_start,
+  scheme,
+  no_scheme,
+  special_relative_or_authority,
+  path_or_authority,
+  relative,
+  relative_slash,
+  special_authority_slashes,
+  special_authority_ignore_slashes,
+  authority,
+  host,
+  port,
+  file,
+  file_slash,
+  file_host,
+  path_start,
+  path,
+  opaque_path,
+  query,
+  fragment,
 };
 
 class Parser {
@@ -459,7 +527,9 @@ class Parser {
 
  private:
   [[nodiscard]] CodePoint at(std::ptrdiff_t i) const {
-    return i >= 0 && static_cast<std::size_t>(i) < input_.size() ? input_[static_cast<std::size_t>(i)] : kEnd;
+    return i >= 0 && static_cast<std::size_t>(i) < input_.size()
+               ? input_[static_cast<std::size_t>(i)]
+               : kEnd;
   }
   [[nodiscard]] std::u32string_view remaining() const {
     const auto next = static_cast<std::size_t>(pointer_ + 1);
@@ -651,7 +721,8 @@ class Parser {
         } else if (c == kEnd || c == '/' || c == '?' || c == '#' || (special() && c == '\\')) {
           if (!buffer_.empty()) {
             const auto digits = buffer_.find_first_not_of('0');
-            const std::string significant = digits == std::string::npos ? "0" : buffer_.substr(digits);
+            const std::string significant =
+                digits == std::string::npos ? "0" : buffer_.substr(digits);
             if (significant.size() > 5) return false;
             const long port = std::strtol(significant.c_str(), nullptr, 10);
             if (port > 65535) return false;

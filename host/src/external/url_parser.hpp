@@ -16,7 +16,7 @@ struct Url {
   std::string scheme;  // lower case, without ':'
   std::string username;
   std::string password;
-  std::optional<std::string> host;  // serialized: domain, dotted IPv4, "[v6]", opaque, or ""
+  std::optional<std::string> host;    // serialized: domain, dotted IPv4, "[v6]", opaque, or ""
   std::optional<std::uint16_t> port;  // absent when it is the scheme's default
   std::vector<std::string> path;      // segments, when the path is not opaque
   std::optional<std::string> opaque_path;

@@ -1,3 +1,5 @@
+#include "ai/approval_tokens.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -5,7 +7,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ai/approval_tokens.hpp"
 #include "support/test_host.hpp"
 
 namespace quenby {
@@ -22,7 +23,8 @@ constexpr const char* kCouldNotVerify = "Quenby could not verify this approval."
 // A clock the test moves by hand.
 struct ManualClock {
   std::shared_ptr<std::atomic<steady_clock::rep>> ticks =
-      std::make_shared<std::atomic<steady_clock::rep>>(steady_clock::now().time_since_epoch().count());
+      std::make_shared<std::atomic<steady_clock::rep>>(
+          steady_clock::now().time_since_epoch().count());
   AiApprovalTokens::Clock clock() const {
     return [t = ticks] { return steady_clock::time_point(steady_clock::duration(t->load())); };
   }
@@ -39,9 +41,9 @@ TEST(ApprovalTokens, AreFortyThreeUrlSafeCharactersAndDistinctPerCall) {
     ASSERT_EQ(reply.status, ReplyStatus::ok);
     const std::string token = reply.value.get<std::string>();
     EXPECT_EQ(token.size(), 43U);
-    EXPECT_EQ(token.find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
-              std::string::npos);
+    EXPECT_EQ(
+        token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+        std::string::npos);
     seen.insert(token);
   }
   ASSERT_EQ(seen.size(), 2U);

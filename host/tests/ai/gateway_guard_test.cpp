@@ -39,7 +39,8 @@ TEST_F(GatewayGuard, MalformedRequestsAreArgumentErrorsAndSendNothing) {
       {"negative count", [](auto& r) { r["audit"]["contextCount"] = -1; }},
       {"fractional count", [](auto& r) { r["audit"]["estimatedTokenCount"] = 1.5; }},
       {"whole float count", [](auto& r) { r["audit"]["estimatedTokenCount"] = 2.0; }},
-      {"count past 2^64-1", [](auto& r) { r["audit"]["promptCharacterCount"] = 18446744073709551616.0; }},
+      {"count past 2^64-1",
+       [](auto& r) { r["audit"]["promptCharacterCount"] = 18446744073709551616.0; }},
       {"count as text", [](auto& r) { r["audit"]["skippedForBudgetCount"] = "3"; }},
       {"missing count", [](auto& r) { r["audit"].erase("truncatedContextCount"); }},
   };
@@ -53,7 +54,8 @@ TEST_F(GatewayGuard, MalformedRequestsAreArgumentErrorsAndSendNothing) {
     EXPECT_FALSE(reply.message.empty());
   }
   EXPECT_TRUE(server.requests().empty());
-  EXPECT_EQ(host.run("quenby_run_approved_ai_request", {{"request", "text"}}).status, ReplyStatus::bad_arguments);
+  EXPECT_EQ(host.run("quenby_run_approved_ai_request", {{"request", "text"}}).status,
+            ReplyStatus::bad_arguments);
 
   // The widest counts and unlisted fields are fine.
   auto request = approved_request(testing::cloud_profile("openai"));
@@ -61,7 +63,8 @@ TEST_F(GatewayGuard, MalformedRequestsAreArgumentErrorsAndSendNothing) {
   request["audit"]["contextCount"] = 0;
   request["extra"] = true;
   request["provider"]["extra"] = {1, 2};
-  EXPECT_EQ(host.run("quenby_run_approved_ai_request", {{"request", request}}).status, ReplyStatus::ok);
+  EXPECT_EQ(host.run("quenby_run_approved_ai_request", {{"request", request}}).status,
+            ReplyStatus::ok);
 }
 
 TEST_F(GatewayGuard, RefusedApprovalsSendNothingAndTokensAreUsedUpWhateverTheOutcome) {
@@ -146,13 +149,15 @@ TEST_F(GatewayGuard, TheKeyNeverAppearsInASentenceOrOutput) {
     EXPECT_FALSE(sentence.empty());
     EXPECT_EQ(sentence.find(kPlantedKey), std::string::npos) << sentence;
   }
-  EXPECT_EQ(sentences[0],
-            "The provider rejected this key. Update the saved key in Settings and try again. Provider "
-            "said: Incorrect API key provided: [hidden]. You passed [hidden]");
+  EXPECT_EQ(
+      sentences[0],
+      "The provider rejected this key. Update the saved key in Settings and try again. Provider "
+      "said: Incorrect API key provided: [hidden]. You passed [hidden]");
   EXPECT_EQ(out.find(kPlantedKey), std::string::npos);
   EXPECT_EQ(err.find(kPlantedKey), std::string::npos);
   // It did go where it belongs.
-  EXPECT_EQ(server.requests().front().header("authorization"), std::string("Bearer ") + kPlantedKey);
+  EXPECT_EQ(server.requests().front().header("authorization"),
+            std::string("Bearer ") + kPlantedKey);
 }
 
 }  // namespace

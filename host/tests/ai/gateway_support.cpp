@@ -5,9 +5,9 @@
 namespace quenby::testing {
 
 void point_endpoints_at(ai::ProviderEndpoints& endpoints, const std::string& base) {
-  for (std::string* url : {&endpoints.openai, &endpoints.anthropic, &endpoints.google, &endpoints.groq,
-                           &endpoints.deepinfra, &endpoints.mistral, &endpoints.openrouter,
-                           &endpoints.together, &endpoints.ollama}) {
+  for (std::string* url : {&endpoints.openai, &endpoints.anthropic, &endpoints.google,
+                           &endpoints.groq, &endpoints.deepinfra, &endpoints.mistral,
+                           &endpoints.openrouter, &endpoints.together, &endpoints.ollama}) {
     *url = base;
   }
 }
@@ -16,7 +16,9 @@ nlohmann::json cloud_profile(const std::string& vendor) {
   return {{"kind", "cloud"}, {"id", kProfileId}, {"label", "My " + vendor}, {"vendor", vendor}};
 }
 
-nlohmann::json local_profile() { return {{"kind", "local"}, {"id", "local-1"}, {"label", "Ollama"}}; }
+nlohmann::json local_profile() {
+  return {{"kind", "local"}, {"id", "local-1"}, {"label", "Ollama"}};
+}
 
 nlohmann::json audit_record() {
   return {{"contextCount", 2},           {"excludedContextCount", 1},
@@ -31,7 +33,8 @@ GatewayTest::GatewayTest() {
   host.credentials.put({std::string(secrets::kProviderKeyService), kProfileId}, kPlantedKey);
 }
 
-nlohmann::json GatewayTest::approved_request(const nlohmann::json& provider, const std::string& id) {
+nlohmann::json GatewayTest::approved_request(const nlohmann::json& provider,
+                                             const std::string& id) {
   const auto token = host.run("quenby_create_ai_approval_token", {{"requestId", id}});
   EXPECT_EQ(token.status, ReplyStatus::ok);
   return {{"id", id},

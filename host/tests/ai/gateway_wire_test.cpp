@@ -59,22 +59,27 @@ std::vector<WireCase> wire_cases() {
        R"({"model":"claude-haiku-4-5-20251001","max_tokens":800,"system":)" + kSystemJson +
            R"(,"messages":[{"role":"user","content":")" + kUserJson + R"("}]})",
        R"({"content":[{"type":"text","text":"ok"}]})"},
-      {"google", testing::cloud_profile("google"), "/v1beta/models/gemini-2.5-flash:generateContent",
+      {"google", testing::cloud_profile("google"),
+       "/v1beta/models/gemini-2.5-flash:generateContent",
        with_json({{"x-goog-api-key", kPlantedKey}}),
        R"({"contents":[{"role":"user","parts":[{"text":"  Be gentle.\n\n\n)" + kUserJson +
            R"("}]}],"generationConfig":{"temperature":0.4}})",
        R"({"candidates":[{"content":{"parts":[{"text":"ok"}]}}]})"},
       {"groq", testing::cloud_profile("groq"), "/openai/v1/chat/completions",
-       with_json({{"authorization", kBearer}}), chat_completions_body("llama-3.1-8b-instant"), chat_reply},
+       with_json({{"authorization", kBearer}}), chat_completions_body("llama-3.1-8b-instant"),
+       chat_reply},
       {"deepinfra", testing::cloud_profile("deepinfra"), "/v1/openai/chat/completions",
-       with_json({{"authorization", kBearer}}), chat_completions_body("deepseek-ai/DeepSeek-V3"), chat_reply},
+       with_json({{"authorization", kBearer}}), chat_completions_body("deepseek-ai/DeepSeek-V3"),
+       chat_reply},
       {"mistral", testing::cloud_profile("mistral"), "/v1/chat/completions",
-       with_json({{"authorization", kBearer}}), chat_completions_body("mistral-small-latest"), chat_reply},
+       with_json({{"authorization", kBearer}}), chat_completions_body("mistral-small-latest"),
+       chat_reply},
       {"openrouter", testing::cloud_profile("openrouter"), "/api/v1/chat/completions",
        with_json({{"authorization", kBearer}, {"X-OpenRouter-Title", "Quenby"}}),
        chat_completions_body("openai/gpt-5.2"), chat_reply},
       {"together", testing::cloud_profile("together"), "/v1/chat/completions",
-       with_json({{"authorization", kBearer}}), chat_completions_body("MiniMaxAI/MiniMax-M3"), chat_reply},
+       with_json({{"authorization", kBearer}}), chat_completions_body("MiniMaxAI/MiniMax-M3"),
+       chat_reply},
   };
 }
 
@@ -123,16 +128,21 @@ TEST_F(GatewayWire, ModelChoiceAndDefaults) {
       {"local", "", false, "llama3"},
       {"local", nullptr, true, "llama3"},
       {"local", "qwen3:8b", false, "qwen3:8b"},
-      {"google", "models/models/gemini-2.5-pro", false, "/v1beta/models/gemini-2.5-pro:generateContent"},
+      {"google", "models/models/gemini-2.5-pro", false,
+       "/v1beta/models/gemini-2.5-pro:generateContent"},
       {"google", "gemini-x", false, "/v1beta/models/gemini-x:generateContent"},
       {"google", nullptr, true, "/v1beta/models/gemini-2.5-flash:generateContent"},
       // A name that would otherwise end the path stays inside it.
       {"google", "odd name?x#y", false, "/v1beta/models/odd%20name%3Fx%23y:generateContent"},
   };
-  server.set_reply({.status = 200, .body = R"({"output_text":"ok","message":{"content":"ok"},"candidates":[{"content":{"parts":[{"text":"ok"}]}}],"choices":[{"message":{"content":"ok"}}]})"});
+  server.set_reply(
+      {.status = 200,
+       .body =
+           R"({"output_text":"ok","message":{"content":"ok"},"candidates":[{"content":{"parts":[{"text":"ok"}]}}],"choices":[{"message":{"content":"ok"}}]})"});
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.vendor) + " " + c.model.dump());
-    auto provider = std::string(c.vendor) == "local" ? testing::local_profile() : testing::cloud_profile(c.vendor);
+    auto provider = std::string(c.vendor) == "local" ? testing::local_profile()
+                                                     : testing::cloud_profile(c.vendor);
     if (!c.model.is_null() || c.send_null) provider["model"] = c.model;
     const std::size_t before = server.requests().size();
     const auto reply = send(provider);
@@ -173,9 +183,9 @@ TEST_F(GatewayWire, HttpsWithCertificateCheckingAgainstATestAuthority) {
 
 TEST(PublishedEndpoints, AreTheVendorsOwnHostsOverHttpsAndTheLocalService) {
   const auto endpoints = ai::published_provider_endpoints();
-  for (const std::string* url : {&endpoints.openai, &endpoints.anthropic, &endpoints.google,
-                                 &endpoints.groq, &endpoints.deepinfra, &endpoints.mistral,
-                                 &endpoints.openrouter, &endpoints.together}) {
+  for (const std::string* url :
+       {&endpoints.openai, &endpoints.anthropic, &endpoints.google, &endpoints.groq,
+        &endpoints.deepinfra, &endpoints.mistral, &endpoints.openrouter, &endpoints.together}) {
     EXPECT_TRUE(url->starts_with("https://")) << *url;
     EXPECT_FALSE(url->ends_with("/")) << *url;
   }

@@ -9,8 +9,10 @@ using testing::CannedReply;
 
 constexpr const char* kNotReachable = "Ollama is not reachable yet. Open Ollama, then check again.";
 constexpr const char* kNoModels = "Ollama is running. No models are installed yet.";
-constexpr const char* kCouldNotReach = "Quenby could not reach Ollama. Open Ollama before downloading a model.";
-constexpr const char* kUnreadable = "Ollama answered, but Quenby could not read the download result.";
+constexpr const char* kCouldNotReach =
+    "Quenby could not reach Ollama. Open Ollama before downloading a model.";
+constexpr const char* kUnreadable =
+    "Ollama answered, but Quenby could not read the download result.";
 
 class LocalModels : public ::testing::Test {
  protected:
@@ -33,19 +35,28 @@ TEST_F(LocalModels, CheckOutcomes) {
     return nlohmann::json{{"reachable", reachable}, {"models", models}, {"message", message}};
   };
   const std::vector<Case> cases = {
-      {"silent", {.status = 200, .body = "", .send = CannedReply::Send::nothing}, status(false, {}, kNotReachable)},
-      {"refused check", {.status = 404, .body = R"({"models":[{"name":"a"}]})"},
+      {"silent",
+       {.status = 200, .body = "", .send = CannedReply::Send::nothing},
+       status(false, {}, kNotReachable)},
+      {"refused check",
+       {.status = 404, .body = R"({"models":[{"name":"a"}]})"},
        status(false, {}, "Ollama answered, but it did not accept the check.")},
       {"not json", {.status = 200, .body = "Ollama is running"}, status(true, {}, kNoModels)},
-      {"not a tag list", {.status = 200, .body = R"({"models":[{"model":"x"}]})"}, status(true, {}, kNoModels)},
-      {"body cut short", {.status = 200, .body = R"({"models":[)", .send = CannedReply::Send::headers_then_wait},
+      {"not a tag list",
+       {.status = 200, .body = R"({"models":[{"model":"x"}]})"},
+       status(true, {}, kNoModels)},
+      {"body cut short",
+       {.status = 200, .body = R"({"models":[)", .send = CannedReply::Send::headers_then_wait},
        status(true, {}, kNoModels)},
       {"no tags", {.status = 200, .body = R"({"models":[]})"}, status(true, {}, kNoModels)},
       {"two tags, descending",
-       {.status = 200, .body = R"({"models":[{"name":"mistral:latest","size":1},{"name":"llama3:8b"}]})"},
+       {.status = 200,
+        .body = R"({"models":[{"name":"mistral:latest","size":1},{"name":"llama3:8b"}]})"},
        status(true, {"llama3:8b", "mistral:latest"}, "Ollama is running with 2 saved model(s).")},
       {"byte order, duplicates and spaces kept",
-       {.status = 200, .body = R"({"models":[{"name":"b"},{"name":"\u00e9"},{"name":" z"},{"name":"B"},{"name":"b"}]})"},
+       {.status = 200,
+        .body =
+            R"({"models":[{"name":"b"},{"name":"\u00e9"},{"name":" z"},{"name":"B"},{"name":"b"}]})"},
        status(true, {" z", "B", "b", "b", "\u00e9"}, "Ollama is running with 5 saved model(s).")},
   };
   for (const auto& c : cases) {
@@ -65,7 +76,8 @@ TEST_F(LocalModels, CheckWithTheServiceStopped) {
   host.endpoints = testing::unreachable_endpoints();
   const auto reply = host.run("quenby_check_ollama", nlohmann::json::object());
   ASSERT_EQ(reply.status, ReplyStatus::ok);
-  EXPECT_EQ(reply.value, nlohmann::json({{"reachable", false}, {"models", nlohmann::json::array()},
+  EXPECT_EQ(reply.value, nlohmann::json({{"reachable", false},
+                                         {"models", nlohmann::json::array()},
                                          {"message", kNotReachable}}));
 }
 
@@ -73,8 +85,10 @@ TEST_F(LocalModels, PullSendsTheTrimmedName) {
   server.set_reply({.status = 200, .body = R"({"status":"success"})"});
   const auto reply = host.run("quenby_pull_ollama_model", {{"model", "  llama3.2:3b \t"}});
   ASSERT_EQ(reply.status, ReplyStatus::ok) << reply.message;
-  EXPECT_EQ(reply.value, nlohmann::json({{"model", "llama3.2:3b"},
-                                         {"message", "Model downloaded. You can test and save this local provider."}}));
+  EXPECT_EQ(reply.value,
+            nlohmann::json(
+                {{"model", "llama3.2:3b"},
+                 {"message", "Model downloaded. You can test and save this local provider."}}));
   const auto sent = server.requests();
   ASSERT_EQ(sent.size(), 1U);
   EXPECT_EQ(sent[0].method, "POST");
@@ -94,15 +108,27 @@ TEST_F(LocalModels, PullOutcomes) {
       {"success, not JSON", {.status = 200, .body = "done"}, ""},
       {"success, blank error", {.status = 200, .body = R"({"error":"  "})"}, ""},
       {"success, error object", {.status = 200, .body = R"({"error":{"message":"x"}})"}, ""},
-      {"success carrying an error", {.status = 200, .body = R"({"error":"  pull model manifest: file does not exist "})"},
+      {"success carrying an error",
+       {.status = 200, .body = R"({"error":"  pull model manifest: file does not exist "})"},
        prefix + "pull model manifest: file does not exist"},
-      {"failure, plain string error", {.status = 500, .body = R"({"error":"pull model manifest: file does not exist"})"},
+      {"failure, plain string error",
+       {.status = 500, .body = R"({"error":"pull model manifest: file does not exist"})"},
        prefix + "Check the model name and try again."},
-      {"failure, error object", {.status = 400, .body = R"({"error":{"message":" bad name "}})"}, prefix + "bad name"},
-      {"failure, top-level message", {.status = 404, .body = R"({"message":"not found"})"}, prefix + "not found"},
-      {"failure, not JSON", {.status = 502, .body = "Bad gateway"}, prefix + "Check the model name and try again."},
-      {"timeout before the reply", {.status = 200, .body = "", .send = CannedReply::Send::nothing}, kCouldNotReach},
-      {"timeout while reading", {.status = 200, .body = "{", .send = CannedReply::Send::headers_then_wait}, kUnreadable},
+      {"failure, error object",
+       {.status = 400, .body = R"({"error":{"message":" bad name "}})"},
+       prefix + "bad name"},
+      {"failure, top-level message",
+       {.status = 404, .body = R"({"message":"not found"})"},
+       prefix + "not found"},
+      {"failure, not JSON",
+       {.status = 502, .body = "Bad gateway"},
+       prefix + "Check the model name and try again."},
+      {"timeout before the reply",
+       {.status = 200, .body = "", .send = CannedReply::Send::nothing},
+       kCouldNotReach},
+      {"timeout while reading",
+       {.status = 200, .body = "{", .send = CannedReply::Send::headers_then_wait},
+       kUnreadable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,8 +145,10 @@ TEST_F(LocalModels, PullOutcomes) {
 }
 
 TEST_F(LocalModels, PullRefusals) {
-  EXPECT_EQ(host.run("quenby_pull_ollama_model", {{"model", " \u3000 "}}).message, "Choose a model before downloading.");
-  EXPECT_EQ(host.run("quenby_pull_ollama_model", nlohmann::json::object()).status, ReplyStatus::bad_arguments);
+  EXPECT_EQ(host.run("quenby_pull_ollama_model", {{"model", " \u3000 "}}).message,
+            "Choose a model before downloading.");
+  EXPECT_EQ(host.run("quenby_pull_ollama_model", nlohmann::json::object()).status,
+            ReplyStatus::bad_arguments);
   EXPECT_TRUE(server.requests().empty());
   host.endpoints = testing::unreachable_endpoints();
   EXPECT_EQ(host.run("quenby_pull_ollama_model", {{"model", "llama3"}}).message, kCouldNotReach);

@@ -39,7 +39,8 @@ void add_extension(X509* cert, X509* issuer, int nid, const char* value) {
   X509_EXTENSION_free(ext);
 }
 
-Cert new_cert(const char* common_name, long serial, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuer_key) {
+Cert new_cert(const char* common_name, long serial, EVP_PKEY* key, X509* issuer,
+              EVP_PKEY* issuer_key) {
   Cert cert(X509_new());
   require(cert != nullptr, "certificate");
   X509_set_version(cert.get(), 2);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -68,7 +67,8 @@ TEST(LinkOpener, ReportsAnOpenerThatCannotStart) {
   host.url_opener.set_fails(true);
   EXPECT_EQ(host.run("quenby_open_external_url", {{"url", "https://ollama.com"}}).message,
             "Quenby could not open your browser.");
-  EXPECT_EQ(host.run("quenby_open_external_url", nlohmann::json::object()).status, ReplyStatus::bad_arguments);
+  EXPECT_EQ(host.run("quenby_open_external_url", nlohmann::json::object()).status,
+            ReplyStatus::bad_arguments);
 }
 
 // The real opener: a stand-in program records the arguments it was started with.

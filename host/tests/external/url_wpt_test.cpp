@@ -58,15 +58,18 @@ std::string input_scheme(const std::string& input) {
   for (const char ch : input) {
     if (ch != '\t' && ch != '\n' && ch != '\r') cleaned += ch;
   }
-  const auto start = cleaned.find_first_not_of(std::string("\0\x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0c\x0e\x0f"
-                                                           "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f ", 30));
+  const auto start = cleaned.find_first_not_of(
+      std::string("\0\x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0c\x0e\x0f"
+                  "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f ",
+                  30));
   if (start == std::string::npos) return {};
   std::string scheme;
   for (std::size_t i = start; i < cleaned.size(); ++i) {
     const char c = cleaned[i];
     if (c == ':') return scheme;
     const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!alpha && (scheme.empty() || !(std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'))) {
+    if (!alpha && (scheme.empty() || !(std::isdigit(static_cast<unsigned char>(c)) || c == '+' ||
+                                       c == '-' || c == '.'))) {
       return {};
     }
     scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -124,8 +127,8 @@ TEST(UrlParserWpt, WebCasesMatchBrowsers) {
     } else if (passed) {
       ++web_passed;
     } else {
-      ADD_FAILURE() << "input " << c["input"].dump() << " base " << c["base"].dump() << ": expected "
-                    << expected(c) << ", got " << outcome(c);
+      ADD_FAILURE() << "input " << c["input"].dump() << " base " << c["base"].dump()
+                    << ": expected " << expected(c) << ", got " << outcome(c);
     }
   }
   std::cout << "web cases: " << web_passed << " of " << web << " exactly right (" << skipped
