@@ -6,6 +6,7 @@ import {
   type RouterHistory,
 } from '@tanstack/react-router';
 import { JournalBrowser } from '../journal/browser/JournalBrowser';
+import { EntryRouteScreen, NewEntryScreen } from '../journal/editor';
 import { ScreenFrame } from './frame/ScreenFrame';
 import { HomeScreen } from './home/HomeScreen';
 import { pageHead, rootHead } from './routes/head';
@@ -54,11 +55,9 @@ const newEntryRoute = createRoute({
   path: '/new',
   head: pageHead('New Entry — Quenby', 'A quiet, private space to write.'),
   component: () => (
-    <PlaceholderScreen
-      eyebrow="New entry"
-      title="A quiet, private space to write."
-      text="The writing page is being prepared."
-    />
+    <ScreenFrame>
+      <NewEntryScreen />
+    </ScreenFrame>
   ),
 });
 
@@ -67,11 +66,9 @@ const entryRoute = createRoute({
   path: '/entry/$entryId',
   head: pageHead('Entry — Quenby', 'Read and edit a journal entry.'),
   component: () => (
-    <PlaceholderScreen
-      eyebrow="Entry"
-      title="Read and edit a journal entry."
-      text="This entry will open here."
-    />
+    <ScreenFrame>
+      <EntryRouteScreen />
+    </ScreenFrame>
   ),
 });
 

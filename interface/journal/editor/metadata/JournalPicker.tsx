@@ -1,0 +1,165 @@
+import { Check, Plus } from 'lucide-react';
+import { useState } from 'react';
+import { QuietTextField } from '../../../ui';
+import { PopoverPanel } from '../../../ui/primitives/popover-panel';
+import type { Journal } from '../../records';
+import { useJournals } from '../../store';
+import { journalColors } from '../../vocabulary';
+import type { MenuControl } from '../open-menu';
+
+interface JournalPickerProps extends MenuControl {
+  /** The journal chosen by hand; undefined means automatic filing. */
+  journalId: string | undefined;
+  /** The journal automatic filing picks for the entry's date and topics. */
+  autoJournal: Journal;
+  onChange(journalId: string | undefined): void;
+}
+
+function NewJournalForm({
+  onCancel,
+  onCreate,
+}: {
+  onCancel(): void;
+  onCreate(journal: Journal): void;
+}) {
+  const { createJournal } = useJournals();
+  const [name, setName] = useState('');
+  const [color, setColor] = useState(journalColors[0]!);
+  const create = () => {
+    const trimmed = name.trim();
+    if (trimmed === '') return;
+    onCreate(createJournal({ name: trimmed, color, autoRule: { kind: 'manual' } }));
+  };
+  return (
+    <div className="quenby-panel quenby-journal-form">
+      <h2 className="quenby-panel__title">New journal</h2>
+      <div className="quenby-panel__row">
+        <QuietTextField
+          value={name}
+          onChange={setName}
+          label="New journal name"
+          placeholder="Name this journal…"
+          commitOnEnter
+          onCommit={create}
+        />
+      </div>
+      <div className="quenby-swatches">
+        {journalColors.map((swatch) => (
+          <button
+            key={swatch}
+            type="button"
+            className="quenby-swatch"
+            aria-label="Pick color"
+            aria-pressed={swatch === color}
+            style={{ background: swatch }}
+            onClick={() => setColor(swatch)}
+          />
+        ))}
+      </div>
+      <div className="quenby-panel__actions">
+        <button type="button" className="q-button q-button--quiet" onClick={onCancel}>
+          Cancel
+        </button>
+        <button
+          type="button"
+          className="q-button q-button--primary"
+          disabled={name.trim() === ''}
+          onClick={create}
+        >
+          Create
+        </button>
+      </div>
+    </div>
+  );
+}
+
+export function JournalPicker({
+  journalId,
+  autoJournal,
+  onChange,
+  open,
+  onOpenChange,
+}: JournalPickerProps) {
+  const { journals } = useJournals();
+  const [creating, setCreating] = useState(false);
+  const chosen = journalId === undefined ? undefined : journals.find((j) => j.id === journalId);
+  const shown = chosen ?? autoJournal;
+  const choose = (id: string | undefined) => {
+    onChange(id);
+    onOpenChange(false);
+  };
+  return (
+    <PopoverPanel
+      open={open}
+      onOpenChange={(next) => {
+        if (!next) setCreating(false);
+        onOpenChange(next);
+      }}
+      label="Journal"
+      trigger={
+        <button type="button" className="quenby-pill" aria-label={`Journal: ${shown.name}`}>
+          <span className="quenby-dot" style={{ background: shown.color }} aria-hidden="true" />
+          {shown.name}
+          {journalId === undefined && <span className="quenby-tag">auto</span>}
+        </button>
+      }
+    >
+      {creating ? (
+        <NewJournalForm
+          onCancel={() => setCreating(false)}
+          onCreate={(journal) => {
+            setCreating(false);
+            choose(journal.id);
+          }}
+        />
+      ) : (
+        <ul className="quenby-options quenby-journal-options">
+          <li>
+            <button type="button" className="quenby-option" onClick={() => choose(undefined)}>
+              <span
+                className="quenby-dot"
+                style={{ background: autoJournal.color }}
+                aria-hidden="true"
+              />
+              <span className="quenby-option__label">Auto · {autoJournal.name}</span>
+              <Check
+                size={15}
+                className="quenby-option__check"
+                style={{ visibility: journalId === undefined ? 'visible' : 'hidden' }}
+                aria-hidden="true"
+              />
+            </button>
+          </li>
+          {journals.map((journal) => (
+            <li key={journal.id}>
+              <button type="button" className="quenby-option" onClick={() => choose(journal.id)}>
+                <span
+                  className="quenby-dot"
+                  style={{ background: journal.color }}
+                  aria-hidden="true"
+                />
+                <span className="quenby-option__label">{journal.name}</span>
+                <Check
+                  size={15}
+                  className="quenby-option__check"
+                  style={{ visibility: journal.id === journalId ? 'visible' : 'hidden' }}
+                  aria-hidden="true"
+                />
+              </button>
+            </li>
+          ))}
+          <li>
+            <button
+              type="button"
+              className="quenby-option quenby-option--create"
+              onClick={() => setCreating(true)}
+            >
+              <Plus size={15} className="quenby-option__icon" aria-hidden="true" />
+              <span className="quenby-option__label">New journal</span>
+            </button>
+          </li>
+        </ul>
+      )}
+    </PopoverPanel>
+  );
+}

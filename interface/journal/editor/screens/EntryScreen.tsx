@@ -1,0 +1,294 @@
+import type { Editor } from '@tiptap/core';
+import { useNavigate, useParams } from '@tanstack/react-router';
+import { ArrowLeft, EyeOff, Lock, LockOpen, Trash2 } from 'lucide-react';
+import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { QuietTextField } from '../../../ui';
+import type { Entry } from '../../records';
+import { useJournals } from '../../store';
+import { customMoodsFor, customTopicsFor } from '../metadata/custom-tags';
+import { DatePill } from '../metadata/DatePill';
+import { MetadataRow } from '../metadata/MetadataRow';
+import { menuControl, type OpenMenu } from '../open-menu';
+import { EntryEditor } from '../surface/EntryEditor';
+import type { ImagePlatform } from '../surface/image-intake';
+import { InsertMenu } from '../surface/InsertMenu';
+import { TextMenu } from '../surface/TextMenu';
+import { WritingColumn } from './WritingColumn';
+import {
+  formFromEntry,
+  hasUnsavedChanges,
+  titleMaxLength,
+  type EntryScreenForm,
+} from './entry-form';
+import './screens.css';
+
+export const savedLabelMs = 1400;
+
+function FlagChip({
+  on,
+  label,
+  icon,
+  onToggle,
+}: {
+  on: boolean;
+  label: string;
+  icon: ReactNode;
+  onToggle(): void;
+}) {
+  return (
+    <button
+      type="button"
+      className={`quenby-pill quenby-flag${on ? ' is-on' : ''}`}
+      aria-pressed={on}
+      onClick={onToggle}
+    >
+      {icon}
+      {label}
+    </button>
+  );
+}
+
+interface EntryEditingProps {
+  entry: Entry;
+  onDeleted(): void;
+  imagePlatform?: ImagePlatform;
+}
+
+function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
+  const navigate = useNavigate();
+  const { updateEntry, deleteEntry, resolveAuto } = useJournals();
+  const [source, setSource] = useState(entry);
+  const [form, setForm] = useState<EntryScreenForm>(() => formFromEntry(entry));
+  const [customMoods, setCustomMoods] = useState(() => customMoodsFor(entry.moodIds));
+  const [customTopics, setCustomTopics] = useState(() => customTopicsFor(entry.topicIds));
+  const [openMenu, setOpenMenu] = useState<OpenMenu | null>(null);
+  const [editor, setEditor] = useState<Editor | null>(null);
+  const [confirmingDelete, setConfirmingDelete] = useState(false);
+  const [savedShown, setSavedShown] = useState(false);
+  const savedTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+
+  // Whenever the stored entry changes (opening it, saving it) the editing state starts again
+  // from it.
+  if (entry !== source) {
+    setSource(entry);
+    setForm(formFromEntry(entry));
+    setCustomMoods(customMoodsFor(entry.moodIds));
+    setCustomTopics(customTopicsFor(entry.topicIds));
+  }
+
+  useEffect(() => () => clearTimeout(savedTimer.current), []);
+
+  const change = useCallback(
+    (patch: Partial<EntryScreenForm>) => setForm((current) => ({ ...current, ...patch })),
+    [],
+  );
+  const onBody = useCallback((body: string) => change({ body }), [change]);
+
+  const dirty = hasUnsavedChanges(form, entry);
+  const locked = form.locked;
+
+  const toggle = (flag: 'private' | 'excludedFromAi' | 'locked') => {
+    setOpenMenu(null);
+    change({ [flag]: !form[flag] });
+  };
+
+  const save = () => {
+    setOpenMenu(null);
+    if (!dirty) return;
+    updateEntry(entry.id, {
+      title: form.title,
+      body: form.body,
+      date: form.date.toISOString(),
+      moodIds: form.moodIds,
+      topicIds: form.topicIds,
+      private: form.private,
+      locked: form.locked,
+      excludedFromAi: form.excludedFromAi,
+      journalId: form.journalId ?? resolveAuto(form.date, form.topicIds).id,
+    });
+    setSavedShown(true);
+    clearTimeout(savedTimer.current);
+    savedTimer.current = setTimeout(() => setSavedShown(false), savedLabelMs);
+  };
+
+  const remove = () => {
+    onDeleted();
+    deleteEntry(entry.id);
+    void navigate({ to: '/journal' });
+  };
+
+  return (
+    <div className="quenby-write">
+      <header className="quenby-write__header">
+        <div className="quenby-write__side">
+          <button
+            type="button"
+            className="q-button q-button--quiet quenby-write__back"
+            onClick={() => void navigate({ to: '/journal' })}
+          >
+            <ArrowLeft size={16} aria-hidden="true" />
+            Journal
+          </button>
+        </div>
+        <div className="quenby-write__side quenby-write__side--end">
+          {editor && !locked && (
+            <InsertMenu
+              {...menuControl(openMenu, setOpenMenu, 'insert')}
+              editor={editor}
+              imagePlatform={imagePlatform}
+            />
+          )}
+          <TextMenu {...menuControl(openMenu, setOpenMenu, 'text')} />
+          <FlagChip
+            on={form.private}
+            label="Private"
+            icon={<EyeOff size={14} aria-hidden="true" />}
+            onToggle={() => toggle('private')}
+          />
+          <FlagChip
+            on={form.excludedFromAi}
+            label="Excluded from AI"
+            icon={<EyeOff size={14} aria-hidden="true" />}
+            onToggle={() => toggle('excludedFromAi')}
+          />
+          <FlagChip
+            on={locked}
+            label={locked ? 'Locked' : 'Unlocked'}
+            icon={
+              locked ? (
+                <Lock size={14} aria-hidden="true" />
+              ) : (
+                <LockOpen size={14} aria-hidden="true" />
+              )
+            }
+            onToggle={() => toggle('locked')}
+          />
+          {confirmingDelete ? (
+            <span className="quenby-write__confirm">
+              <button
+                type="button"
+                className="q-button q-button--quiet"
+                onClick={() => setConfirmingDelete(false)}
+              >
+                Cancel
+              </button>
+              <button type="button" className="q-button q-button--destructive" onClick={remove}>
+                Delete forever
+              </button>
+            </span>
+          ) : (
+            <button
+              type="button"
+              className="q-button q-button--quiet quenby-write__delete"
+              onClick={() => {
+                setOpenMenu(null);
+                setConfirmingDelete(true);
+              }}
+            >
+              <Trash2 size={15} aria-hidden="true" />
+              Delete
+            </button>
+          )}
+          <button
+            type="button"
+            className={`q-button q-button--primary quenby-write__save${savedShown ? ' is-saved' : ''}`}
+            disabled={!dirty}
+            onClick={save}
+          >
+            {savedShown ? 'Saved' : 'Save'}
+          </button>
+        </div>
+      </header>
+      <WritingColumn>
+        <MetadataRow
+          values={form}
+          onChange={change}
+          customMoods={customMoods}
+          onCustomMoods={setCustomMoods}
+          customTopics={customTopics}
+          onCustomTopics={setCustomTopics}
+          openMenu={openMenu}
+          onOpenMenu={setOpenMenu}
+          leading={
+            <DatePill
+              {...menuControl(openMenu, setOpenMenu, 'date')}
+              date={form.date}
+              onChange={(date) => change({ date })}
+            />
+          }
+        />
+        {locked && (
+          <p className="quenby-write__locked">
+            <Lock size={14} aria-hidden="true" />
+            This entry is locked. Unlock it above to edit the text.
+          </p>
+        )}
+        <div className="quenby-write__title" onPointerDownCapture={() => editor?.view.dom.blur()}>
+          <QuietTextField
+            value={form.title}
+            onChange={(title) => change({ title })}
+            label="Entry title"
+            placeholder="Untitled"
+            maxLength={titleMaxLength}
+            disabled={locked}
+            quietFocus
+            className="quenby-title-field"
+            onCommit={() => editor?.commands.focus('start')}
+          />
+        </div>
+        <EntryEditor
+          value={form.body}
+          onChange={onBody}
+          placeholder="Nothing written here yet."
+          readOnly={locked}
+          onEditor={setEditor}
+          imagePlatform={imagePlatform}
+        />
+      </WritingColumn>
+    </div>
+  );
+}
+
+/** One stored entry: read, edit, flag, lock, save or delete it. */
+export function EntryScreen({
+  entryId,
+  imagePlatform,
+}: {
+  entryId: string;
+  imagePlatform?: ImagePlatform;
+}) {
+  const navigate = useNavigate();
+  const { getEntry } = useJournals();
+  const entry = getEntry(entryId);
+  // Once deleted here, the screen stays blank while it leaves instead of saying "not found".
+  const [deletedId, setDeletedId] = useState<string | null>(null);
+  if (!entry) {
+    if (deletedId === entryId) return null;
+    return (
+      <section className="quenby-missing">
+        <p className="quenby-missing__text">This entry could not be found.</p>
+        <button
+          type="button"
+          className="q-button q-button--primary"
+          onClick={() => void navigate({ to: '/journal' })}
+        >
+          Back to Journal
+        </button>
+      </section>
+    );
+  }
+  return (
+    <EntryEditing
+      key={entry.id}
+      entry={entry}
+      onDeleted={() => setDeletedId(entry.id)}
+      imagePlatform={imagePlatform}
+    />
+  );
+}
+
+/** The entry screen under its route, with the entry id from the address. */
+export function EntryRouteScreen() {
+  const { entryId } = useParams({ strict: false });
+  return <EntryScreen entryId={entryId ?? ''} />;
+}

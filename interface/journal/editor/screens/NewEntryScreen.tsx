@@ -1,0 +1,154 @@
+import type { Editor } from '@tiptap/core';
+import { useNavigate } from '@tanstack/react-router';
+import { ShieldCheck } from 'lucide-react';
+import { useCallback, useRef, useState } from 'react';
+import { QuietTextField, Tooltip } from '../../../ui';
+import { isMeaningfulDraft } from '../../drafts';
+import { latestDraft, removeDraft, saveDraft, useJournals } from '../../store';
+import { customMoodsFor, customTopicsFor } from '../metadata/custom-tags';
+import { DatePill } from '../metadata/DatePill';
+import { MetadataRow } from '../metadata/MetadataRow';
+import { menuControl, type OpenMenu } from '../open-menu';
+import { EntryEditor } from '../surface/EntryEditor';
+import type { ImagePlatform } from '../surface/image-intake';
+import { InsertMenu } from '../surface/InsertMenu';
+import { TextMenu } from '../surface/TextMenu';
+import { WritingColumn } from './WritingColumn';
+import {
+  draftFieldsOf,
+  emptyForm,
+  formFromDraft,
+  titleMaxLength,
+  type EntryForm,
+} from './entry-form';
+import './screens.css';
+
+function startingState() {
+  const draft = latestDraft();
+  return draft
+    ? { form: formFromDraft(draft), draftId: draft.id as string | undefined }
+    : { form: emptyForm(), draftId: undefined };
+}
+
+/** The new-entry screen: every change is kept as a draft until "Save Entry". */
+export function NewEntryScreen({ imagePlatform }: { imagePlatform?: ImagePlatform }) {
+  const navigate = useNavigate();
+  const { saveEntry, resolveAuto } = useJournals();
+  // The newest draft is restored before the editor exists, so typing continues its text.
+  const [start] = useState(startingState);
+  const [form, setForm] = useState<EntryForm>(start.form);
+  const [customMoods, setCustomMoods] = useState(() => customMoodsFor(start.form.moodIds));
+  const [customTopics, setCustomTopics] = useState(() => customTopicsFor(start.form.topicIds));
+  const [openMenu, setOpenMenu] = useState<OpenMenu | null>(null);
+  const [editor, setEditor] = useState<Editor | null>(null);
+
+  const latest = useRef(form);
+  const draftId = useRef(start.draftId);
+  const finished = useRef(false);
+
+  // Every change is written through to the draft at once; there is no delay.
+  const change = useCallback((patch: Partial<EntryForm>) => {
+    if (finished.current) return;
+    const next = { ...latest.current, ...patch };
+    latest.current = next;
+    setForm(next);
+    if (isMeaningfulDraft(next)) {
+      draftId.current = saveDraft(draftFieldsOf(next), draftId.current).id;
+    } else if (draftId.current !== undefined) {
+      removeDraft(draftId.current);
+      draftId.current = undefined;
+    }
+  }, []);
+
+  const onBody = useCallback((body: string) => change({ body }), [change]);
+
+  const save = () => {
+    setOpenMenu(null);
+    const current = latest.current;
+    finished.current = true;
+    saveEntry({
+      date: current.date.toISOString(),
+      title: current.title,
+      body: current.body,
+      moodIds: current.moodIds,
+      topicIds: current.topicIds,
+      journalId: current.journalId ?? resolveAuto(current.date, current.topicIds).id,
+    });
+    if (draftId.current !== undefined) removeDraft(draftId.current);
+    draftId.current = undefined;
+    void navigate({ to: '/journal' });
+  };
+
+  return (
+    <div className="quenby-write">
+      <header className="quenby-write__header">
+        <div className="quenby-write__side">
+          <DatePill
+            {...menuControl(openMenu, setOpenMenu, 'date')}
+            date={form.date}
+            onChange={(date) => change({ date })}
+          />
+        </div>
+        <div className="quenby-write__side quenby-write__side--end">
+          {editor && (
+            <InsertMenu
+              {...menuControl(openMenu, setOpenMenu, 'insert')}
+              editor={editor}
+              imagePlatform={imagePlatform}
+            />
+          )}
+          <TextMenu {...menuControl(openMenu, setOpenMenu, 'text')} />
+          <Tooltip content="In the desktop app, entries are encrypted in the local vault. In browser preview, they stay on this device.">
+            <span className="quenby-stored" tabIndex={0}>
+              <ShieldCheck size={14} aria-hidden="true" />
+              Stored on this device
+            </span>
+          </Tooltip>
+          <button
+            type="button"
+            className="q-button q-button--primary quenby-write__save"
+            onClick={save}
+          >
+            Save Entry
+          </button>
+        </div>
+      </header>
+      <WritingColumn>
+        <MetadataRow
+          values={form}
+          onChange={change}
+          customMoods={customMoods}
+          onCustomMoods={setCustomMoods}
+          customTopics={customTopics}
+          onCustomTopics={setCustomTopics}
+          openMenu={openMenu}
+          onOpenMenu={setOpenMenu}
+        />
+        <div
+          className="quenby-write__title"
+          // The title takes its keys from the window: the text must let go of the focus first.
+          onPointerDownCapture={() => editor?.view.dom.blur()}
+        >
+          <QuietTextField
+            value={form.title}
+            onChange={(title) => change({ title })}
+            label="Entry title"
+            placeholder="Title your thoughts..."
+            maxLength={titleMaxLength}
+            quietFocus
+            className="quenby-title-field"
+            onCommit={() => editor?.commands.focus('start')}
+          />
+        </div>
+        <EntryEditor
+          value={form.body}
+          onChange={onBody}
+          placeholder="Start writing..."
+          autoFocusEnd
+          onEditor={setEditor}
+          imagePlatform={imagePlatform}
+        />
+      </WritingColumn>
+    </div>
+  );
+}

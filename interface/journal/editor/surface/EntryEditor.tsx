@@ -1,0 +1,118 @@
+import type { Editor } from '@tiptap/core';
+import { EditorContent, useEditor } from '@tiptap/react';
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { appearanceStyle } from '../appearance/appearance';
+import { useEditorAppearance } from '../appearance/use-editor-appearance';
+import { bodyToEditorHtml } from './body-html';
+import { editorExtensions } from './extensions';
+import type { ImagePlatform } from './image-intake';
+import { SelectionBubble } from './SelectionBubble';
+import { createTypingMark } from './typing-mark';
+import './editor.css';
+
+export interface EntryEditorProps {
+  /** The body: editor HTML, or plain text from older data. */
+  value: string;
+  /** Called with the document's HTML after every edit. */
+  onChange(html: string): void;
+  placeholder?: string;
+  readOnly?: boolean;
+  /** Takes the focus, with the caret at the end, once the editor exists. */
+  autoFocusEnd?: boolean;
+  /** Receives the editing instance once it exists (and null when it goes away). */
+  onEditor?(editor: Editor | null): void;
+  /** How pictures are read and decoded; the page's own facilities unless a test says otherwise. */
+  imagePlatform?: ImagePlatform;
+}
+
+const defaultPlaceholder = 'Start writing…';
+
+/** The writing surface shared by the new-entry and entry screens. */
+export const EntryEditor = memo(function EntryEditor({
+  value,
+  onChange,
+  placeholder = defaultPlaceholder,
+  readOnly = false,
+  autoFocusEnd = false,
+  onEditor,
+  imagePlatform,
+}: EntryEditorProps) {
+  const appearance = useEditorAppearance();
+  const container = useRef<HTMLDivElement>(null);
+  // The editor registers its callbacks once; these refs give them the newest props.
+  const onChangeRef = useRef(onChange);
+  const placeholderRef = useRef(placeholder);
+  useLayoutEffect(() => {
+    onChangeRef.current = onChange;
+    placeholderRef.current = placeholder;
+  });
+  // The last HTML this editor reported: a value that is just the echo of an edit needs no work.
+  const emitted = useRef<string | null>(null);
+
+  const [initial] = useState(() => ({
+    content: bodyToEditorHtml(value),
+    readOnly,
+    autoFocusEnd,
+    imagePlatform,
+  }));
+  const extensions = useMemo(
+    () =>
+      editorExtensions({
+        placeholder: () => placeholderRef.current,
+        imagePlatform: initial.imagePlatform,
+      }),
+    [initial],
+  );
+
+  const editor = useEditor({
+    extensions,
+    content: initial.content,
+    editable: !initial.readOnly,
+    autofocus: initial.autoFocusEnd ? 'end' : false,
+    immediatelyRender: true,
+    shouldRerenderOnTransaction: false,
+    editorProps: { attributes: { class: 'quenby-editor__text', spellcheck: 'true' } },
+    onUpdate: ({ editor: current }) => {
+      const html = current.getHTML();
+      emitted.current = html;
+      onChangeRef.current(html);
+    },
+  });
+
+  // Keep the document in step with the value given from outside (a restored draft, an entry
+  // saved elsewhere), but never replace what is being typed.
+  useEffect(() => {
+    if (value === emitted.current) return;
+    const html = bodyToEditorHtml(value);
+    if (html === '' || editor.isFocused || html === editor.getHTML()) return;
+    editor.chain().setMeta('addToHistory', false).setContent(html, { emitUpdate: false }).run();
+  }, [editor, value]);
+
+  useEffect(() => {
+    if (editor.isEditable !== !readOnly) editor.setEditable(!readOnly, false);
+  }, [editor, readOnly]);
+
+  useEffect(() => {
+    onEditor?.(editor);
+    return () => onEditor?.(null);
+  }, [editor, onEditor]);
+
+  useEffect(() => {
+    const box = container.current;
+    if (!box) return;
+    const mark = createTypingMark(box);
+    const onKeyDown = () => mark.keyPressed();
+    box.addEventListener('keydown', onKeyDown);
+    return () => {
+      box.removeEventListener('keydown', onKeyDown);
+      mark.dispose();
+    };
+  }, []);
+
+  return (
+    <div ref={container} className="quenby-editor" style={appearanceStyle(appearance)}>
+      <EditorContent editor={editor} />
+      <SelectionBubble editor={editor} />
+    </div>
+  );
+});

@@ -1,0 +1,162 @@
+// The editing component's configuration. Its schema is the whole of what an entry body may
+// hold: anything else in a stored or pasted body (scripts, event handlers, unknown elements,
+// unsafe links) is dropped on the way in and can never be written back out.
+
+import type { AnyExtension, Editor } from '@tiptap/core';
+import { Extension } from '@tiptap/core';
+import { CodeBlock } from '@tiptap/extension-code-block';
+import { Image } from '@tiptap/extension-image';
+import { Link } from '@tiptap/extension-link';
+import { OrderedList } from '@tiptap/extension-list';
+import { Placeholder } from '@tiptap/extension-placeholder';
+import { Typography } from '@tiptap/extension-typography';
+import { Plugin, PluginKey } from '@tiptap/pm/state';
+import { StarterKit } from '@tiptap/starter-kit';
+import { isImageFile, prepareImage, type ImagePlatform } from './image-intake';
+
+export const editorImageClass = 'quenby-editor-image';
+export const linkTarget = '_blank';
+export const linkRel = 'noopener noreferrer nofollow';
+
+const fixed = (value: string) => ({ default: value, parseHTML: () => value });
+
+/** Links open outside the app, and only for addresses that cannot run script. */
+const JournalLink = Link.extend({
+  addAttributes() {
+    return {
+      href: { default: null, parseHTML: (element: HTMLElement) => element.getAttribute('href') },
+      target: fixed(linkTarget),
+      rel: fixed(linkRel),
+    };
+  },
+}).configure({ openOnClick: false, enableClickSelection: false });
+
+/** A plain code block: the language class is left out of the stored markup. */
+const JournalCodeBlock = CodeBlock.extend({
+  addAttributes() {
+    return {};
+  },
+  addInputRules() {
+    return [];
+  },
+  renderHTML() {
+    return ['pre', ['code', 0]];
+  },
+});
+
+/** Numbered lists keep where they start, nothing else. */
+const JournalOrderedList = OrderedList.extend({
+  addAttributes() {
+    return {
+      start: {
+        default: 1,
+        parseHTML: (element: HTMLElement) => {
+          const start = Number.parseInt(element.getAttribute('start') ?? '', 10);
+          return Number.isFinite(start) ? start : 1;
+        },
+        renderHTML: (attributes: Record<string, unknown>) =>
+          attributes.start === 1 ? {} : { start: attributes.start },
+      },
+    };
+  },
+});
+
+/** The picture block: inline data URLs allowed, always drawn with the editor's image class. */
+const JournalImage = Image.extend({
+  addAttributes() {
+    const attribute = (name: string) => ({
+      default: null,
+      parseHTML: (element: HTMLElement) => element.getAttribute(name),
+    });
+    return {
+      src: attribute('src'),
+      alt: attribute('alt'),
+      title: attribute('title'),
+      width: attribute('width'),
+      height: attribute('height'),
+    };
+  },
+}).configure({ inline: false, allowBase64: true, HTMLAttributes: { class: editorImageClass } });
+
+/** Inserts a prepared picture in place of the current selection. */
+export function insertImage(editor: Editor, src: string): void {
+  if (editor.isDestroyed) return;
+  editor.chain().focus().setImage({ src }).run();
+}
+
+/** Prepares every picture and inserts each as soon as it is ready, in the order they finish. */
+export function takeInImages(editor: Editor, files: File[], platform?: ImagePlatform): void {
+  for (const file of files) {
+    void prepareImage(file, platform).then((src) => {
+      if (src) insertImage(editor, src);
+    });
+  }
+}
+
+function filesOf(transfer: DataTransfer | null): File[] {
+  return transfer ? Array.from(transfer.files) : [];
+}
+
+/** Pasted and dropped pictures go through image intake instead of the default handling. */
+const ImageIntake = Extension.create<{ platform: ImagePlatform | undefined }>({
+  name: 'quenbyImageIntake',
+  addOptions() {
+    return { platform: undefined };
+  },
+  addProseMirrorPlugins() {
+    const { editor } = this;
+    const { platform } = this.options;
+    return [
+      new Plugin({
+        key: new PluginKey('quenbyImageIntake'),
+        props: {
+          handlePaste(_view, event) {
+            const images = filesOf(event.clipboardData).filter(isImageFile);
+            if (images.length === 0) return false;
+            event.preventDefault();
+            if (editor.isEditable) takeInImages(editor, images, platform);
+            return true;
+          },
+          handleDrop(view, event) {
+            const files = filesOf(event.dataTransfer);
+            if (files.length === 0) return false;
+            // A file dropped anywhere must never make the page navigate to it.
+            event.preventDefault();
+            const images = files.filter(isImageFile);
+            if (images.length === 0 || !editor.isEditable) return true;
+            const at = view.posAtCoords({ left: event.clientX, top: event.clientY });
+            if (at) editor.commands.setTextSelection(at.pos);
+            takeInImages(editor, images, platform);
+            return true;
+          },
+        },
+      }),
+    ];
+  },
+});
+
+export interface ExtensionOptions {
+  /** Shown on an empty first paragraph; a function is asked each time it is drawn. */
+  placeholder: string | (() => string);
+  imagePlatform?: ImagePlatform;
+}
+
+export function editorExtensions({ placeholder, imagePlatform }: ExtensionOptions): AnyExtension[] {
+  return [
+    StarterKit.configure({
+      heading: { levels: [1, 2, 3, 4, 5, 6] },
+      link: false,
+      codeBlock: false,
+      orderedList: false,
+      // The stored body stays exactly what was written: no paragraph is added behind it.
+      trailingNode: false,
+    }),
+    JournalLink,
+    JournalCodeBlock,
+    JournalOrderedList,
+    JournalImage,
+    Placeholder.configure({ placeholder, showOnlyWhenEditable: false }),
+    Typography,
+    ImageIntake.configure({ platform: imagePlatform }),
+  ];
+}
