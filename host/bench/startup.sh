@@ -98,6 +98,22 @@ memory_of_tree() {
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
+# CPU time (user + system) spent so far by a process and its descendants, in ms. On a busy
+# machine this says more than the wall-clock time.
+cpu_ms_of_tree() {
+  local total=0 p ticks parts=""
+  local hz
+  hz="$(getconf CLK_TCK)"
+  for p in "$1" $(pgrep -P "$1" || true); do
+    [ -r "/proc/$p/stat" ] || continue
+    ticks="$(awk '{print $14 + $15}' "/proc/$p/stat")"
+    total=$((total + ticks))
+    parts+="$(cat "/proc/$p/comm") $((ticks * 1000 / hz)); "
+  done
+  echo "$((total * 1000 / hz))"
+  echo "${parts%; }" >"$scratch/cpu-parts"
+}
+
 # One start: prints the milliseconds from launch to the first-screen report.
 start_once() {
   local home="$1" measure_memory="$2"
@@ -113,6 +129,7 @@ start_once() {
   done
   local ended
   ended="$(now_ms)"
+  cpu_ms_of_tree "$pid" >>"$scratch/cpu"
   if [ "$measure_memory" = 1 ]; then
     sleep 5
     memory_of_tree "$pid" >"$scratch/memory"
@@ -128,13 +145,16 @@ report() {
   local name="$1" home="$2"
   local warm times=()
   warm="$(start_once "$home" 0)"
+  : >"$scratch/cpu"
   for i in $(seq 1 "$runs"); do
     times+=("$(start_once "$home" "$([ "$i" = "$runs" ] && echo 1 || echo 0)")")
   done
   # The last start also measured the memory, after its time was taken.
   read -r rss pss count parts <"$scratch/memory"
-  printf '%-14s first start %5s ms | starts: %s ms | median %s ms\n' \
-    "$name" "$warm" "${times[*]}" "$(median "${times[@]}")"
+  mapfile -t cpu <"$scratch/cpu"
+  printf '%-14s first start %5s ms | starts: %s ms | median %s ms | CPU at first screen: median %s ms\n' \
+    "$name" "$warm" "${times[*]}" "$(median "${times[@]}")" "$(median "${cpu[@]}")"
+  printf '%-14s CPU ms of the last start: %s\n' "" "$(cat "$scratch/cpu-parts")"
   printf '%-14s idle: RSS %s MiB, PSS %s MiB over %s processes (PSS MiB: %s)\n' "" "$rss" "$pss" "$count" "$parts"
 }
 

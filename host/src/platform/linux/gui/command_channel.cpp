@@ -1,5 +1,6 @@
 #include "platform/linux/gui/command_channel.hpp"
 
+#include <malloc.h>
 #include <openssl/crypto.h>
 
 #include "core/base64.hpp"
@@ -11,23 +12,83 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The answer travels as JSON text; the injected script turns it into a resolved value or a
-// rejection whose reason is the host's sentence, as in the serve mode.
-std::string answer_text(const CommandReply& reply) {
-  Json answer = Json::object();
-  if (reply.status == ReplyStatus::ok) {
-    answer["ok"] = true;
-    answer["value"] = reply.value;
-  } else {
-    answer["ok"] = false;
-    answer["error"] = reply.message;
+constexpr std::size_t kLargeAnswer = 1 << 20;
+
+// Builds the page's value directly from the host's JSON: no JSON text is written here and
+// parsed again in the page, which matters for the start-up read of every stored value.
+JSCValue* to_page_value(JSCContext* context, const Json& json) {
+  switch (json.type()) {
+    case Json::value_t::boolean:
+      return jsc_value_new_boolean(context, json.get<bool>() ? TRUE : FALSE);
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+      return jsc_value_new_number(context, json.get<double>());
+    case Json::value_t::string: {
+      const auto& text = json.get_ref<const std::string&>();
+      GBytes* bytes = g_bytes_new_static(text.data(), text.size());
+      JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
+      g_bytes_unref(bytes);
+      return value;
+    }
+    case Json::value_t::array: {
+      JSCValue* array = jsc_value_new_array(context, G_TYPE_NONE);
+      guint index = 0;
+      for (const auto& element : json) {
+        JSCValue* item = to_page_value(context, element);
+        jsc_value_object_set_property_at_index(array, index++, item);
+        g_object_unref(item);
+      }
+      return array;
+    }
+    case Json::value_t::object: {
+      JSCValue* object = jsc_value_new_object(context, nullptr, nullptr);
+      for (const auto& [key, member] : json.items()) {
+        JSCValue* item = to_page_value(context, member);
+        // Defined as own data properties, as JSON.parse would make them (a key such as
+        // "__proto__" stays an ordinary property).
+        jsc_value_object_define_property_data(
+            object, key.c_str(),
+            static_cast<JSCValuePropertyFlags>(JSC_VALUE_PROPERTY_CONFIGURABLE | JSC_VALUE_PROPERTY_ENUMERABLE |
+                                               JSC_VALUE_PROPERTY_WRITABLE),
+            item);
+        g_object_unref(item);
+      }
+      return object;
+    }
+    default:
+      return jsc_value_new_null(context);
   }
-  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The answer is `{ok: true, value}` or `{ok: false, error}`; the injected script turns it into a
+// resolved value or a rejection whose reason is the host's sentence, as in the serve mode.
+JSCValue* answer_value(JSCContext* context, const CommandReply& reply) {
+  const bool ok = reply.status == ReplyStatus::ok;
+  JSCValue* answer = jsc_value_new_object(context, nullptr, nullptr);
+  JSCValue* flag = jsc_value_new_boolean(context, ok ? TRUE : FALSE);
+  JSCValue* payload = ok ? to_page_value(context, reply.value) : to_page_value(context, Json(reply.message));
+  jsc_value_object_set_property(answer, "ok", flag);
+  jsc_value_object_set_property(answer, ok ? "value" : "error", payload);
+  g_object_unref(flag);
+  g_object_unref(payload);
+  return answer;
+}
+
+// Whether a value is big enough that freeing it leaves megabytes in the worker's heap arena.
+bool is_large(const Json& json) {
+  std::size_t total = 0;
+  if (json.is_string()) return json.get_ref<const std::string&>().size() >= kLargeAnswer;
+  if (!json.is_object() && !json.is_array()) return false;
+  for (const auto& element : json) {
+    if (element.is_string()) total += element.get_ref<const std::string&>().size();
+    if (total >= kLargeAnswer) return true;
+  }
+  return false;
 }
 
 void send_answer(WebKitScriptMessageReply* reply, JSCContext* context, const CommandReply& answer) {
-  const std::string text = answer_text(answer);
-  JSCValue* value = jsc_value_new_string(context, text.c_str());
+  JSCValue* value = answer_value(context, answer);
   webkit_script_message_reply_return_value(reply, value);
   g_object_unref(value);
 }
@@ -97,10 +158,15 @@ gboolean CommandChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply
   g_object_ref(context);
   handler_(message["command"].get<std::string>(), std::move(args), [reply, context](CommandReply answer) {
     // Commands answer on worker threads; the web view is only touched on the main thread.
-    post_to_main_thread([reply, context, answer = std::move(answer)] {
+    post_to_main_thread([reply, context, answer = std::move(answer)]() mutable {
       send_answer(reply, context, answer);
       webkit_script_message_reply_unref(reply);
       g_object_unref(context);
+      const bool large = is_large(answer.value);
+      answer = CommandReply{};
+      // Hand the freed megabytes back, so the host does not keep the start-up read's size for
+      // the rest of the run.
+      if (large) malloc_trim(0);
     });
   });
   return TRUE;
@@ -116,11 +182,9 @@ std::string CommandChannel::injected_script() const {
   if (!handler) return;
   const post = handler.postMessage.bind(handler);
   const stringify = JSON.stringify;
-  const parse = JSON.parse;
   const key = ')JS" + key_ + R"JS(';
   const invoke = async (command, args) => {
-    const text = await post(stringify({ key, command: String(command), args: args === undefined ? {} : args }));
-    const answer = parse(text);
+    const answer = await post(stringify({ key, command: String(command), args: args === undefined ? {} : args }));
     if (answer.ok) return answer.value === undefined ? null : answer.value;
     throw answer.error;
   };
