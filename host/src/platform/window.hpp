@@ -25,7 +25,8 @@ struct WebResource {
 
 // Answers a command; `answer` may be called once, from any thread.
 using CommandAnswer = std::function<void(CommandReply)>;
-using CommandHandler = std::function<void(std::string name, nlohmann::json args, CommandAnswer answer)>;
+using CommandHandler =
+    std::function<void(std::string name, nlohmann::json args, CommandAnswer answer)>;
 
 struct MainWindowConfig {
   std::string application_id;  // reverse-domain identifier
@@ -35,12 +36,12 @@ struct MainWindowConfig {
   int height = 0;
   int min_width = 0;
   int min_height = 0;
-  std::string entry_path;                    // absolute path of the page to load, "/desktop.html"
+  std::string entry_path;  // absolute path of the page to load, "/desktop.html"
   // Development builds load the page from the interface's development server (full URL)
   // instead of the embedded files; commands then reach that origin.
   std::string dev_server_url;
-  std::filesystem::path web_data_folder;     // local storage and other web view data
-  std::string_view icon_png;                 // the window icon; may be empty
+  std::filesystem::path web_data_folder;  // local storage and other web view data
+  std::string_view icon_png;              // the window icon; may be empty
   std::function<WebResource(std::string_view path)> resources;
   CommandHandler commands;
   // Developer tools in the context menu.

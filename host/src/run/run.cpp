@@ -37,7 +37,8 @@ constexpr std::string_view kUsage = "usage: quenby [--serve [--port N]]";
 std::optional<std::uint16_t> parse_port(std::string_view text) {
   unsigned value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value > 65535) return std::nullopt;
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value > 65535)
+    return std::nullopt;
   return static_cast<std::uint16_t>(value);
 }
 
@@ -74,7 +75,8 @@ bool env_flag(const char* name) {
 }
 
 int fail_to_run(std::string_view message) {
-  std::fprintf(stderr, "error while running Quenby: %.*s\n", static_cast<int>(message.size()), message.data());
+  std::fprintf(stderr, "error while running Quenby: %.*s\n", static_cast<int>(message.size()),
+               message.data());
   return 1;
 }
 
@@ -87,8 +89,8 @@ platform::WebResource web_resource(const embedded::PageResponse& page) {
 int run(int argc, char** argv) {
   const auto options = parse_options(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "quenby: %s\n%.*s\n", options.error().message.c_str(), static_cast<int>(kUsage.size()),
-                 kUsage.data());
+    std::fprintf(stderr, "quenby: %s\n%.*s\n", options.error().message.c_str(),
+                 static_cast<int>(kUsage.size()), kUsage.data());
     return 2;
   }
   // The serve mode waits for these signals itself; they must be blocked before any thread starts.
@@ -110,9 +112,11 @@ int run(int argc, char** argv) {
 
   // The embedded configuration: interface files and the page's security policy.
   const auto pages = embedded::InterfacePages::prepare(
-      embedded::embedded_interface_files(), options->serve ? serve::serve_page_options() : embedded::PageOptions{});
+      embedded::embedded_interface_files(),
+      options->serve ? serve::serve_page_options() : embedded::PageOptions{});
   if (!pages) {
-    std::fprintf(stderr, "Quenby could not prepare its embedded configuration: %s\n", pages.error().message.c_str());
+    std::fprintf(stderr, "Quenby could not prepare its embedded configuration: %s\n",
+                 pages.error().message.c_str());
     return kConfigurationFailure;
   }
 
@@ -136,10 +140,13 @@ int run(int argc, char** argv) {
 #ifdef QUENBY_DEV_SERVER_URL
   window.dev_server_url = QUENBY_DEV_SERVER_URL;
 #endif
-  if (const auto folder = data_folder->application_data()) window.web_data_folder = *folder / "webview";
-  if (const auto* icon = embedded::embedded_interface_files().find("app-icon.png")) window.icon_png = icon->bytes;
+  if (const auto folder = data_folder->application_data())
+    window.web_data_folder = *folder / "webview";
+  if (const auto* icon = embedded::embedded_interface_files().find("app-icon.png"))
+    window.icon_png = icon->bytes;
   window.resources = [&pages](std::string_view path) { return web_resource(pages->respond(path)); };
-  window.commands = [&dispatcher](std::string name, nlohmann::json args, platform::CommandAnswer answer) {
+  window.commands = [&dispatcher](std::string name, nlohmann::json args,
+                                  platform::CommandAnswer answer) {
     dispatcher.dispatch(std::move(name), std::move(args), std::move(answer));
   };
   window.developer_tools = env_flag("QUENBY_DEVELOPER_TOOLS");
@@ -147,9 +154,11 @@ int run(int argc, char** argv) {
 
   const auto ran = platform::run_main_window(window);
   if (!ran) {
-    const bool no_display = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
-    return fail_to_run(no_display ? ran.error().message + " (no display found; `quenby --serve` serves Quenby to a "
-                                                          "browser instead)"
+    const bool no_display =
+        std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
+    return fail_to_run(no_display ? ran.error().message +
+                                        " (no display found; `quenby --serve` serves Quenby to a "
+                                        "browser instead)"
                                   : ran.error().message);
   }
   // Commands still running are abandoned: each vault or key-store change is complete or not

@@ -64,16 +64,21 @@ std::optional<RawResponse> HttpConnection::exchange(const std::string& request, 
     while (line_end != std::string::npos) {
       const std::size_t start = line_end + 2;
       line_end = head.find("\r\n", start);
-      const std::string field = head.substr(start, line_end == std::string::npos ? std::string::npos : line_end - start);
+      const std::string field =
+          head.substr(start, line_end == std::string::npos ? std::string::npos : line_end - start);
       const std::size_t colon = field.find(':');
       std::string name = field.substr(0, colon);
-      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      std::transform(name.begin(), name.end(), name.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
       std::string value = field.substr(colon + 1);
       while (!value.empty() && value.front() == ' ') value.erase(0, 1);
       response.headers.emplace(name, value);
     }
     if (response.status == 100) continue;  // interim answer; the real one follows
-    const std::size_t length = head_request ? 0 : std::stoul(response.header("content-length").empty() ? "0" : response.header("content-length"));
+    const std::size_t length = head_request ? 0
+                                            : std::stoul(response.header("content-length").empty()
+                                                             ? "0"
+                                                             : response.header("content-length"));
     while (buffer.size() < length) {
       if (!read_some(fd_, buffer)) return std::nullopt;
     }
@@ -89,7 +94,8 @@ bool HttpConnection::closed_by_peer() {
   return !read_some(fd_, scratch);
 }
 
-Request get(std::string target, std::map<std::string, std::string> headers, std::optional<std::string> host) {
+Request get(std::string target, std::map<std::string, std::string> headers,
+            std::optional<std::string> host) {
   Request request;
   request.target = std::move(target);
   request.headers = std::move(headers);

@@ -26,10 +26,11 @@ using testing::send_request;
 using Json = nlohmann::json;
 
 constexpr std::string_view kInlineScript = "document.documentElement.dataset.theme = 'dark';";
-const std::string kPage = std::string("<!doctype html><html lang=\"en\"><head><title>Quenby</title>\n<script>") +
-                          std::string(kInlineScript) +
-                          "</script>\n<script type=\"module\" crossorigin src=\"/assets/app.js\"></script>"
-                          "</head><body><div id=\"root\"></div></body></html>";
+const std::string kPage =
+    std::string("<!doctype html><html lang=\"en\"><head><title>Quenby</title>\n<script>") +
+    std::string(kInlineScript) +
+    "</script>\n<script type=\"module\" crossorigin src=\"/assets/app.js\"></script>"
+    "</head><body><div id=\"root\"></div></body></html>";
 const std::string kPng("\x89PNG\r\n\x1a\n\0\0fixture", 17);
 
 const embedded::InterfaceFiles& fixture_files() {
@@ -47,7 +48,8 @@ std::string sha256_source(std::string_view text) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
   EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr);
-  return "'sha256-" + base64::encode_standard(std::span<const std::uint8_t>(digest.data(), length)) + "'";
+  return "'sha256-" +
+         base64::encode_standard(std::span<const std::uint8_t>(digest.data(), length)) + "'";
 }
 
 // directive name -> its sources
@@ -117,21 +119,24 @@ TEST_F(ServeContract, EntryPageCarriesThePolicyDirectiveByDirective) {
   EXPECT_EQ(policy.at("script-src"), (Sources{"'self'", sha256_source(kInlineScript)}));
   EXPECT_EQ(policy.at("connect-src"),
             (Sources{"'self'", "ipc:", "https://api.openai.com", "https://api.anthropic.com",
-                     "https://generativelanguage.googleapis.com", "http://localhost:*", "http://127.0.0.1:*"}));
+                     "https://generativelanguage.googleapis.com", "http://localhost:*",
+                     "http://127.0.0.1:*"}));
   EXPECT_EQ(policy.at("frame-ancestors"), (Sources{"'none'"}));
   EXPECT_EQ(policy.at("object-src"), (Sources{"'none'"}));
   EXPECT_EQ(policy.at("base-uri"), (Sources{"'self'"}));
   EXPECT_EQ(policy.size(), 9U);
 
   // The command bridge is loaded before any script of the page.
-  const std::size_t bridge = response->body.find("<script src=\"/quenby-serve/bridge.js\"></script>");
+  const std::size_t bridge =
+      response->body.find("<script src=\"/quenby-serve/bridge.js\"></script>");
   ASSERT_NE(bridge, std::string::npos);
   EXPECT_LT(bridge, response->body.find("<script>"));
   EXPECT_NE(response->body.find(std::string(kInlineScript)), std::string::npos);
 }
 
 TEST_F(ServeContract, EveryFileHasItsTypeAndThePolicy) {
-  const std::string policy = send_request(port_, testing::get("/desktop.html"))->header("content-security-policy");
+  const std::string policy =
+      send_request(port_, testing::get("/desktop.html"))->header("content-security-policy");
   struct Case {
     std::string target;
     std::string type;
@@ -161,7 +166,8 @@ TEST_F(ServeContract, EveryFileHasItsTypeAndThePolicy) {
   EXPECT_NE(bridge->body.find("__QUENBY_INTERNALS__"), std::string::npos);
   EXPECT_NE(bridge->body.find("X-Quenby-Token"), std::string::npos);
 
-  const auto head = send_request(port_, testing::with_method("HEAD", testing::get("/assets/app.js")));
+  const auto head =
+      send_request(port_, testing::with_method("HEAD", testing::get("/assets/app.js")));
   ASSERT_TRUE(head);
   EXPECT_EQ(head->status, 200);
   EXPECT_EQ(head->header("content-length"), "19");
@@ -169,9 +175,10 @@ TEST_F(ServeContract, EveryFileHasItsTypeAndThePolicy) {
 }
 
 TEST_F(ServeContract, OnlyTheEmbeddedFilesAreServed) {
-  for (const std::string target : {"/", "/index.html", "/assets/", "/assets/missing.js", "/desktop.html/",
-                                   "/assets/../desktop.html", "/%2e%2e/desktop.html", "/..%2Fdesktop.html",
-                                   "/DESKTOP.HTML", "/assets/app.js%00", "/%zz", "/ipc"}) {
+  for (const std::string target :
+       {"/", "/index.html", "/assets/", "/assets/missing.js", "/desktop.html/",
+        "/assets/../desktop.html", "/%2e%2e/desktop.html", "/..%2Fdesktop.html", "/DESKTOP.HTML",
+        "/assets/app.js%00", "/%zz", "/ipc"}) {
     SCOPED_TRACE(target);
     const auto response = send_request(port_, testing::get(target));
     ASSERT_TRUE(response);
@@ -184,19 +191,22 @@ TEST_F(ServeContract, OnlyTheEmbeddedFilesAreServed) {
 }
 
 TEST_F(ServeContract, CommandsAnswerWithTheirStatusAndJson) {
-  const auto written = command("quenby_write_storage_value", R"({"key":"norv.theme","value":"dark"})");
+  const auto written =
+      command("quenby_write_storage_value", R"({"key":"norv.theme","value":"dark"})");
   ASSERT_TRUE(written);
   EXPECT_EQ(written->status, 200);
   EXPECT_EQ(written->header("content-type"), "application/json; charset=utf-8");
   EXPECT_EQ(written->body, "null");
 
-  const auto read = command("quenby_read_storage_values", R"({"keys":["norv.theme","norv.entries.v1"]})");
+  const auto read =
+      command("quenby_read_storage_values", R"({"keys":["norv.theme","norv.entries.v1"]})");
   ASSERT_TRUE(read);
   EXPECT_EQ(read->status, 200);
   EXPECT_EQ(Json::parse(read->body), (Json{{"norv.theme", "dark"}}));
 
   // A command's failure sentence: 422 with the sentence as a JSON string.
-  const auto refused = command("quenby_write_storage_value", R"({"key":"other.theme","value":"dark"})");
+  const auto refused =
+      command("quenby_write_storage_value", R"({"key":"other.theme","value":"dark"})");
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 422);
   EXPECT_EQ(Json::parse(refused->body), "That local vault key is not allowed.");
@@ -207,7 +217,7 @@ TEST_F(ServeContract, CommandsAnswerWithTheirStatusAndJson) {
     int status;
   };
   const std::vector<Case> cases{
-      {"quenby_read_storage_values", "", 400},                    // listed key missing
+      {"quenby_read_storage_values", "", 400},                          // listed key missing
       {"quenby_read_storage_values", R"({"keys":"norv.theme"})", 400},  // wrong type
       {"quenby_read_storage_values", "{not json", 400},
       {"quenby_read_storage_values", "[1,2]", 400},
@@ -244,9 +254,18 @@ TEST_F(ServeContract, RefusesWrongTokenOriginOrHost) {
       {"wrong token", std::nullopt, {{"X-Quenby-Token", token_.substr(1) + "x"}}, 403},
       {"token prefix", std::nullopt, {{"X-Quenby-Token", token_.substr(0, 10)}}, 403},
       {"empty token", std::nullopt, {{"X-Quenby-Token", ""}}, 403},
-      {"foreign origin", std::nullopt, {{"X-Quenby-Token", token_}, {"Origin", "http://evil.example"}}, 403},
-      {"other loopback port", std::nullopt, {{"X-Quenby-Token", token_}, {"Origin", "http://127.0.0.1:1"}}, 403},
-      {"localhost origin", std::nullopt, {{"X-Quenby-Token", token_}, {"Origin", "http://localhost:" + port}}, 403},
+      {"foreign origin",
+       std::nullopt,
+       {{"X-Quenby-Token", token_}, {"Origin", "http://evil.example"}},
+       403},
+      {"other loopback port",
+       std::nullopt,
+       {{"X-Quenby-Token", token_}, {"Origin", "http://127.0.0.1:1"}},
+       403},
+      {"localhost origin",
+       std::nullopt,
+       {{"X-Quenby-Token", token_}, {"Origin", "http://localhost:" + port}},
+       403},
       {"opaque origin", std::nullopt, {{"X-Quenby-Token", token_}, {"Origin", "null"}}, 403},
       {"host by name", "localhost:" + port, {{"X-Quenby-Token", token_}}, 403},
       {"rebound host", "evil.example:" + port, {{"X-Quenby-Token", token_}}, 403},
@@ -255,32 +274,41 @@ TEST_F(ServeContract, RefusesWrongTokenOriginOrHost) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto response = send_request(
-        port_, testing::post("/ipc/quenby_read_storage_values", R"({"keys":["norv.theme"]})", c.headers, c.host));
+    const auto response =
+        send_request(port_, testing::post("/ipc/quenby_read_storage_values",
+                                          R"({"keys":["norv.theme"]})", c.headers, c.host));
     ASSERT_TRUE(response);
     EXPECT_EQ(response->status, c.status);
   }
   // A page fetched through another host name or from another origin gets nothing either.
-  EXPECT_EQ(send_request(port_, testing::get("/desktop.html", {}, "localhost:" + port))->status, 403);
-  EXPECT_EQ(send_request(port_, testing::get("/desktop.html", {{"Origin", "http://evil.example"}}))->status,
+  EXPECT_EQ(send_request(port_, testing::get("/desktop.html", {}, "localhost:" + port))->status,
+            403);
+  EXPECT_EQ(send_request(port_, testing::get("/desktop.html", {{"Origin", "http://evil.example"}}))
+                ->status,
             403);
   // Two Host headers are refused, whatever they say.
-  const auto doubled = send_request(port_, testing::get("/desktop.html", {{"Host", "127.0.0.1:" + port}}));
+  const auto doubled =
+      send_request(port_, testing::get("/desktop.html", {{"Host", "127.0.0.1:" + port}}));
   EXPECT_EQ(doubled->status, 403);
-  EXPECT_EQ(send_request(port_, testing::get("/ipc/quenby_read_storage_values", {{"X-Quenby-Token", token_}}))->status, 405);
+  EXPECT_EQ(send_request(port_, testing::get("/ipc/quenby_read_storage_values",
+                                             {{"X-Quenby-Token", token_}}))
+                ->status,
+            405);
 }
 
 TEST_F(ServeContract, KeepsConnectionsOpenAndRejectsMalformedRequests) {
   testing::HttpConnection connection(port_);
   for (int i = 0; i < 3; ++i) {
-    const auto response = connection.exchange(testing::request_text(testing::get("/assets/app.js"), port_));
+    const auto response =
+        connection.exchange(testing::request_text(testing::get("/assets/app.js"), port_));
     ASSERT_TRUE(response);
     EXPECT_EQ(response->status, 200);
     EXPECT_EQ(response->header("connection"), "keep-alive");
   }
   // A body announced with 100-continue is read after the interim answer.
-  const auto continued = send_request(port_, testing::post("/ipc/quenby_read_storage_values", R"({"keys":[]})",
-                                                                {{"X-Quenby-Token", token_}, {"Expect", "100-continue"}}));
+  const auto continued =
+      send_request(port_, testing::post("/ipc/quenby_read_storage_values", R"({"keys":[]})",
+                                        {{"X-Quenby-Token", token_}, {"Expect", "100-continue"}}));
   ASSERT_TRUE(continued);
   EXPECT_EQ(continued->status, 200);
 
@@ -296,11 +324,15 @@ TEST_F(ServeContract, KeepsConnectionsOpenAndRejectsMalformedRequests) {
       {"HTTP/2", "GET /desktop.html HTTP/2.0\r\n" + host + "\r\n", 400},
       {"absolute form", "GET http://127.0.0.1/desktop.html HTTP/1.1\r\n" + host + "\r\n", 400},
       {"bad header", "GET /desktop.html HTTP/1.1\r\n" + host + "no colon here\r\n\r\n", 400},
-      {"chunked", "POST /ipc/x HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501},
+      {"chunked", "POST /ipc/x HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+       501},
       {"bad length", "POST /ipc/x HTTP/1.1\r\n" + host + "Content-Length: 1x\r\n\r\n", 400},
-      {"two lengths", "POST /ipc/x HTTP/1.1\r\n" + host + "Content-Length: 1\r\nContent-Length: 2\r\n\r\n", 400},
-      {"huge body", "POST /ipc/x HTTP/1.1\r\n" + host + "Content-Length: 999999999999\r\n\r\n", 413},
-      {"huge head", "GET /desktop.html HTTP/1.1\r\n" + host + "X-Fill: " + std::string(70000, 'a') + "\r\n\r\n",
+      {"two lengths",
+       "POST /ipc/x HTTP/1.1\r\n" + host + "Content-Length: 1\r\nContent-Length: 2\r\n\r\n", 400},
+      {"huge body", "POST /ipc/x HTTP/1.1\r\n" + host + "Content-Length: 999999999999\r\n\r\n",
+       413},
+      {"huge head",
+       "GET /desktop.html HTTP/1.1\r\n" + host + "X-Fill: " + std::string(70000, 'a') + "\r\n\r\n",
        431},
   };
   for (const auto& c : cases) {
@@ -318,9 +350,10 @@ TEST(InlineScriptHashes, CoverInlineBlocksOnly) {
       "<script>a()</script><SCRIPT type=\"module\">b()</SCRIPT><script src=\"/x.js\"></script>"
       "<script\nsrc='/y.js'></script><script data-src=\"z\">c()</script><script></script>";
   EXPECT_EQ(embedded::inline_script_hashes(page),
-            (std::vector<std::string>{sha256_source("a()"), sha256_source("b()"), sha256_source("c()"),
-                                      sha256_source("")}));
-  EXPECT_FALSE(embedded::InterfacePages::prepare(embedded::InterfaceFiles({{"assets/app.js", "x"}})));
+            (std::vector<std::string>{sha256_source("a()"), sha256_source("b()"),
+                                      sha256_source("c()"), sha256_source("")}));
+  EXPECT_FALSE(
+      embedded::InterfacePages::prepare(embedded::InterfaceFiles({{"assets/app.js", "x"}})));
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ std::uint16_t free_port() {
   return ntohs(address.sin_port);
 }
 
-const std::regex kUrlLine(R"(QUENBY_SERVE_URL=http://127\.0\.0\.1:(\d+)/desktop\.html#token=([A-Za-z0-9_-]{43})\n)");
+const std::regex kUrlLine(
+    R"(QUENBY_SERVE_URL=http://127\.0\.0\.1:(\d+)/desktop\.html#token=([A-Za-z0-9_-]{43})\n)");
 
 TEST(ServeProgram, PrintsOneLineServesAndEndsWithStatusZeroOnEitherSignal) {
   for (const int stop : {SIGTERM, SIGINT}) {
@@ -115,7 +116,8 @@ TEST(ServeProgram, PrintsOneLineServesAndEndsWithStatusZeroOnEitherSignal) {
     testing::TempDir data;
     ServeProgram program({"--serve"}, data.path());
     const std::string line = program.first_line();
-    if (line.empty() && program.wait_exit() == 101) GTEST_SKIP() << "this build embeds no interface";
+    if (line.empty() && program.wait_exit() == 101)
+      GTEST_SKIP() << "this build embeds no interface";
     std::smatch match;
     ASSERT_TRUE(std::regex_match(line, match, kUrlLine)) << line;
     const auto port = static_cast<std::uint16_t>(std::stoi(match[1]));
@@ -129,12 +131,14 @@ TEST(ServeProgram, PrintsOneLineServesAndEndsWithStatusZeroOnEitherSignal) {
     EXPECT_NE(page->body.find("/quenby-serve/bridge.js"), std::string::npos);
 
     const auto approval = testing::send_request(
-        port, testing::post("/ipc/quenby_create_ai_approval_token", R"({"requestId":"r1"})", {{"X-Quenby-Token", token}}));
+        port, testing::post("/ipc/quenby_create_ai_approval_token", R"({"requestId":"r1"})",
+                            {{"X-Quenby-Token", token}}));
     ASSERT_TRUE(approval);
     EXPECT_EQ(approval->status, 200);
     EXPECT_EQ(nlohmann::json::parse(approval->body).get<std::string>().size(), 43U);
     const auto refused = testing::send_request(
-        port, testing::post("/ipc/quenby_create_ai_approval_token", R"({"requestId":"r1"})", {{"X-Quenby-Token", "wrong"}}));
+        port, testing::post("/ipc/quenby_create_ai_approval_token", R"({"requestId":"r1"})",
+                            {{"X-Quenby-Token", "wrong"}}));
     EXPECT_EQ(refused->status, 403);
 
     program.signal(stop);
@@ -160,9 +164,11 @@ TEST(ServeProgram, UsesTheGivenPortAndRefusesBadArguments) {
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait_exit(), 0);
   }
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--serve", "--port"}, {"--serve", "--port", "65536"}, {"--serve", "--port", "-1"}, {"--port", "80"},
-           {"--frobnicate"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--serve", "--port"},
+                                                                {"--serve", "--port", "65536"},
+                                                                {"--serve", "--port", "-1"},
+                                                                {"--port", "80"},
+                                                                {"--frobnicate"}}) {
     ServeProgram program(args, data.path());
     EXPECT_EQ(program.wait_exit(), 2) << args.back();
     EXPECT_TRUE(program.all_stdout().empty());

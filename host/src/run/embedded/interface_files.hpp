@@ -8,7 +8,7 @@
 namespace quenby::embedded {
 
 struct InterfaceFile {
-  std::string_view path;   // relative, without a leading slash: "desktop.html", "assets/app.js"
+  std::string_view path;  // relative, without a leading slash: "desktop.html", "assets/app.js"
   std::string_view bytes;
 };
 

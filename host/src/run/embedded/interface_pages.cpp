@@ -13,8 +13,9 @@ namespace {
 
 bool ends_with_ci(std::string_view text, std::string_view suffix) {
   if (text.size() < suffix.size()) return false;
-  return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  return std::equal(
+      suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 std::string lower(std::string_view text) {
@@ -34,16 +35,20 @@ std::optional<std::string> sha256_source(std::string_view text) {
   if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
     return std::nullopt;
   }
-  return "'sha256-" + base64::encode_standard(std::span<const std::uint8_t>(digest.data(), length)) + "'";
+  return "'sha256-" +
+         base64::encode_standard(std::span<const std::uint8_t>(digest.data(), length)) + "'";
 }
 
 // Whether an opening <script ...> tag names an external source.
 bool has_src_attribute(std::string_view tag) {
   const std::string lowered = lower(tag);
-  for (std::size_t at = lowered.find("src"); at != std::string::npos; at = lowered.find("src", at + 1)) {
-    const bool starts_word = at > 0 && std::isspace(static_cast<unsigned char>(lowered[at - 1])) != 0;
+  for (std::size_t at = lowered.find("src"); at != std::string::npos;
+       at = lowered.find("src", at + 1)) {
+    const bool starts_word =
+        at > 0 && std::isspace(static_cast<unsigned char>(lowered[at - 1])) != 0;
     std::size_t after = at + 3;
-    while (after < lowered.size() && std::isspace(static_cast<unsigned char>(lowered[after])) != 0) ++after;
+    while (after < lowered.size() && std::isspace(static_cast<unsigned char>(lowered[after])) != 0)
+      ++after;
     if (starts_word && after < lowered.size() && lowered[after] == '=') return true;
   }
   return false;
@@ -62,7 +67,8 @@ std::string with_extra_script(std::string_view page, std::string_view script_pat
   return out;
 }
 
-PageResponse answer(int status, std::string content_type, std::string_view body, const std::string& policy) {
+PageResponse answer(int status, std::string content_type, std::string_view body,
+                    const std::string& policy) {
   PageResponse response;
   response.status = status;
   response.headers = {

@@ -35,7 +35,8 @@ std::string_view trim_ows(std::string_view text) {
 bool is_token(std::string_view text) {
   if (text.empty()) return false;
   return std::all_of(text.begin(), text.end(), [](unsigned char c) {
-    return std::isalnum(c) != 0 || std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+    return std::isalnum(c) != 0 ||
+           std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
   });
 }
 
@@ -113,7 +114,8 @@ Parse parse_head(std::string_view head, HttpRequest& request, bool& http10) {
     if (field.empty()) continue;
     const std::size_t colon = field.find(':');
     if (colon == std::string_view::npos || !is_token(field.substr(0, colon))) return Parse::bad;
-    request.headers.emplace_back(lower(field.substr(0, colon)), std::string(trim_ows(field.substr(colon + 1))));
+    request.headers.emplace_back(lower(field.substr(0, colon)),
+                                 std::string(trim_ows(field.substr(colon + 1))));
   }
   return Parse::ok;
 }
@@ -131,26 +133,40 @@ std::optional<std::string_view> HttpRequest::single_header(std::string_view lowe
 }
 
 std::size_t HttpRequest::header_count(std::string_view lower_name) const {
-  return static_cast<std::size_t>(std::count_if(headers.begin(), headers.end(),
-                                                [&](const auto& h) { return h.first == lower_name; }));
+  return static_cast<std::size_t>(std::count_if(
+      headers.begin(), headers.end(), [&](const auto& h) { return h.first == lower_name; }));
 }
 
 std::string_view reason_phrase(int status) {
   switch (status) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 413: return "Content Too Large";
-    case 422: return "Unprocessable Content";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 503: return "Service Unavailable";
-    default: return "Unknown";
+    case 100:
+      return "Continue";
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 413:
+      return "Content Too Large";
+    case 422:
+      return "Unprocessable Content";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    case 501:
+      return "Not Implemented";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Unknown";
   }
 }
 
@@ -163,7 +179,8 @@ Result<std::unique_ptr<HttpServer>> HttpServer::bind_loopback(std::uint16_t port
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0) {
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd, 64) != 0) {
     ::close(fd);
     return fail("Quenby could not listen on 127.0.0.1 port " + std::to_string(port) + ".");
   }
@@ -265,7 +282,8 @@ void HttpServer::serve_connection(int fd) {
 
     HttpRequest request;
     bool http10 = false;
-    if (parse_head(std::string_view(buffer).substr(start, head_end - start), request, http10) != Parse::ok) {
+    if (parse_head(std::string_view(buffer).substr(start, head_end - start), request, http10) !=
+        Parse::ok) {
       send_all(fd, serialize(plain(400), false, false));
       return;
     }
@@ -282,7 +300,8 @@ void HttpServer::serve_connection(int fd) {
         send_all(fd, serialize(plain(400), false, false));
         return;
       }
-      const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), body_length);
+      const auto [end, error] =
+          std::from_chars(value->data(), value->data() + value->size(), body_length);
       if (error != std::errc{} || end != value->data() + value->size()) {
         send_all(fd, serialize(plain(400), false, false));
         return;
@@ -293,7 +312,8 @@ void HttpServer::serve_connection(int fd) {
       }
     }
     if (body_length > buffer.size()) {
-      if (const auto expect = request.single_header("expect"); expect && lower(*expect) == "100-continue") {
+      if (const auto expect = request.single_header("expect");
+          expect && lower(*expect) == "100-continue") {
         if (!send_all(fd, "HTTP/1.1 100 Continue\r\n\r\n")) return;
       }
     }
@@ -316,7 +336,8 @@ void HttpServer::serve_connection(int fd) {
     } catch (...) {
       response = plain(500);
     }
-    if (!send_all(fd, serialize(response, request.method == "HEAD", keep_alive && !stopping_))) return;
+    if (!send_all(fd, serialize(response, request.method == "HEAD", keep_alive && !stopping_)))
+      return;
     if (!keep_alive) return;
   }
 }

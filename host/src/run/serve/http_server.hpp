@@ -21,7 +21,7 @@ namespace quenby::serve {
 
 struct HttpRequest {
   std::string method;
-  std::string target;  // as sent: path plus optional query
+  std::string target;                                        // as sent: path plus optional query
   std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
   std::string body;
 

@@ -30,11 +30,12 @@ void block_stop_signals() {
 }
 
 embedded::PageOptions serve_page_options() {
-  return {.extra_script_path = std::string(kBridgeScriptPath), .extra_script = serve_bridge_script()};
+  return {.extra_script_path = std::string(kBridgeScriptPath),
+          .extra_script = serve_bridge_script()};
 }
 
-Result<void> serve_until_stopped(const embedded::InterfacePages& pages, CommandDispatcher& dispatcher,
-                                 std::uint16_t port) {
+Result<void> serve_until_stopped(const embedded::InterfacePages& pages,
+                                 CommandDispatcher& dispatcher, std::uint16_t port) {
   const auto bytes = random_bytes(32);
   if (!bytes) return fail("Quenby could not make a launch token.");
   const std::string token = base64::encode_url_unpadded(*bytes);

@@ -20,7 +20,7 @@ embedded::PageOptions serve_page_options();
 
 // Serves until SIGTERM or SIGINT, then ends the process with status 0. Returns only when the
 // port cannot be bound.
-Result<void> serve_until_stopped(const embedded::InterfacePages& pages, CommandDispatcher& dispatcher,
-                                 std::uint16_t port);
+Result<void> serve_until_stopped(const embedded::InterfacePages& pages,
+                                 CommandDispatcher& dispatcher, std::uint16_t port);
 
 }  // namespace quenby::serve

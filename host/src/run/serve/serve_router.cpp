@@ -15,7 +15,8 @@ std::string json_text(const Json& value) {
 
 HttpResponse json_response(int status, const Json& value) {
   return {.status = status,
-          .headers = {{"Content-Type", "application/json; charset=utf-8"}, {"Cache-Control", "no-store"}},
+          .headers = {{"Content-Type", "application/json; charset=utf-8"},
+                      {"Cache-Control", "no-store"}},
           .body = json_text(value)};
 }
 
@@ -31,8 +32,8 @@ bool same_secret(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-ServeRouter::ServeRouter(const embedded::InterfacePages& pages, CommandDispatcher& dispatcher, std::string token,
-                         std::uint16_t port)
+ServeRouter::ServeRouter(const embedded::InterfacePages& pages, CommandDispatcher& dispatcher,
+                         std::string token, std::uint16_t port)
     : pages_(pages),
       dispatcher_(dispatcher),
       token_(std::move(token)),
@@ -76,7 +77,8 @@ HttpResponse ServeRouter::handle(const HttpRequest& request) const {
     return with_policy(std::move(response));
   }
   const embedded::PageResponse page = pages_.respond(target);
-  HttpResponse response{.status = page.status, .headers = page.headers, .body = std::string(page.body)};
+  HttpResponse response{
+      .status = page.status, .headers = page.headers, .body = std::string(page.body)};
   return response;
 }
 
@@ -85,7 +87,8 @@ HttpResponse ServeRouter::run_command(const HttpRequest& request, std::string_vi
   if (!request.body.empty()) {
     args = Json::parse(request.body, nullptr, false);
     if (args.is_discarded()) return json_response(400, "The command arguments are not valid JSON.");
-    if (!args.is_object()) return json_response(400, "The command arguments must be a JSON object.");
+    if (!args.is_object())
+      return json_response(400, "The command arguments must be a JSON object.");
   }
   auto promise = std::make_shared<std::promise<CommandReply>>();
   auto answer = promise->get_future();
@@ -93,10 +96,14 @@ HttpResponse ServeRouter::run_command(const HttpRequest& request, std::string_vi
                        [promise](CommandReply reply) { promise->set_value(std::move(reply)); });
   const CommandReply reply = answer.get();
   switch (reply.status) {
-    case ReplyStatus::ok: return json_response(200, reply.value);
-    case ReplyStatus::failed: return json_response(422, reply.message);
-    case ReplyStatus::bad_arguments: return json_response(400, reply.message);
-    case ReplyStatus::unknown_command: return json_response(404, reply.message);
+    case ReplyStatus::ok:
+      return json_response(200, reply.value);
+    case ReplyStatus::failed:
+      return json_response(422, reply.message);
+    case ReplyStatus::bad_arguments:
+      return json_response(400, reply.message);
+    case ReplyStatus::unknown_command:
+      return json_response(404, reply.message);
   }
   return json_response(500, "Quenby could not answer that command.");
 }

@@ -17,8 +17,8 @@ inline constexpr std::string_view kBridgeScriptPath = "/quenby-serve/bridge.js";
 
 class ServeRouter {
  public:
-  ServeRouter(const embedded::InterfacePages& pages, CommandDispatcher& dispatcher, std::string token,
-              std::uint16_t port);
+  ServeRouter(const embedded::InterfacePages& pages, CommandDispatcher& dispatcher,
+              std::string token, std::uint16_t port);
 
   [[nodiscard]] HttpResponse handle(const HttpRequest& request) const;
 

@@ -11,9 +11,12 @@ constexpr std::string_view kAppHost = "localhost";
 
 const char* reason(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 404: return "Not Found";
-    default: return "Error";
+    case 200:
+      return "OK";
+    case 404:
+      return "Not Found";
+    default:
+      return "Error";
   }
 }
 
@@ -24,7 +27,8 @@ void answer(WebKitURISchemeRequest* request, const WebResource& resource) {
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(resource.body.size()));
   g_object_unref(stream);
-  webkit_uri_scheme_response_set_status(response, static_cast<guint>(resource.status), reason(resource.status));
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(resource.status),
+                                        reason(resource.status));
 
   // Once a header set is given, the web view takes the content type from it, so it goes in
   // there too, next to the content-security policy.
@@ -44,8 +48,8 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
   const auto* resources = static_cast<const std::function<WebResource(std::string_view)>*>(data);
   // Only quenby://localhost/... is the app; any other host of the scheme finds nothing.
   GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_ENCODED, nullptr);
-  const bool ours = uri != nullptr && g_uri_get_host(uri) != nullptr && g_uri_get_host(uri) == kAppHost &&
-                    g_uri_get_port(uri) == -1;
+  const bool ours = uri != nullptr && g_uri_get_host(uri) != nullptr &&
+                    g_uri_get_host(uri) == kAppHost && g_uri_get_port(uri) == -1;
   std::string path = uri != nullptr ? g_uri_get_path(uri) : "";
   if (uri != nullptr) g_uri_unref(uri);
   if (!ours) path.clear();  // answers "not found"
@@ -54,8 +58,10 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-void register_app_scheme(WebKitWebContext* context, const std::function<WebResource(std::string_view)>* resources) {
-  webkit_web_context_register_uri_scheme(context, kAppScheme, on_request, const_cast<void*>(static_cast<const void*>(resources)),
+void register_app_scheme(WebKitWebContext* context,
+                         const std::function<WebResource(std::string_view)>* resources) {
+  webkit_web_context_register_uri_scheme(context, kAppScheme, on_request,
+                                         const_cast<void*>(static_cast<const void*>(resources)),
                                          nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);

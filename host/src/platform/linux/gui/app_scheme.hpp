@@ -13,6 +13,7 @@ inline constexpr const char* kAppScheme = "quenby";
 inline constexpr const char* kAppOrigin = "quenby://localhost";
 
 // `resources` must outlive the web context.
-void register_app_scheme(WebKitWebContext* context, const std::function<WebResource(std::string_view)>* resources);
+void register_app_scheme(WebKitWebContext* context,
+                         const std::function<WebResource(std::string_view)>* resources);
 
 }  // namespace quenby::platform::gtk

@@ -49,7 +49,8 @@ JSCValue* to_page_value(JSCContext* context, const Json& json) {
         // "__proto__" stays an ordinary property).
         jsc_value_object_define_property_data(
             object, key.c_str(),
-            static_cast<JSCValuePropertyFlags>(JSC_VALUE_PROPERTY_CONFIGURABLE | JSC_VALUE_PROPERTY_ENUMERABLE |
+            static_cast<JSCValuePropertyFlags>(JSC_VALUE_PROPERTY_CONFIGURABLE |
+                                               JSC_VALUE_PROPERTY_ENUMERABLE |
                                                JSC_VALUE_PROPERTY_WRITABLE),
             item);
         g_object_unref(item);
@@ -67,7 +68,8 @@ JSCValue* answer_value(JSCContext* context, const CommandReply& reply) {
   const bool ok = reply.status == ReplyStatus::ok;
   JSCValue* answer = jsc_value_new_object(context, nullptr, nullptr);
   JSCValue* flag = jsc_value_new_boolean(context, ok ? TRUE : FALSE);
-  JSCValue* payload = ok ? to_page_value(context, reply.value) : to_page_value(context, Json(reply.message));
+  JSCValue* payload =
+      ok ? to_page_value(context, reply.value) : to_page_value(context, Json(reply.message));
   jsc_value_object_set_property(answer, "ok", flag);
   jsc_value_object_set_property(answer, ok ? "value" : "error", payload);
   g_object_unref(flag);
@@ -94,8 +96,10 @@ void send_answer(WebKitScriptMessageReply* reply, JSCContext* context, const Com
 }
 
 void refuse(WebKitScriptMessageReply* reply, JSCContext* context, std::string message) {
-  send_answer(reply, context, CommandReply{.status = ReplyStatus::bad_arguments, .value = nullptr,
-                                           .message = std::move(message)});
+  send_answer(
+      reply, context,
+      CommandReply{
+          .status = ReplyStatus::bad_arguments, .value = nullptr, .message = std::move(message)});
 }
 
 }  // namespace
@@ -108,16 +112,17 @@ CommandChannel::CommandChannel(std::string origin, CommandHandler handler)
 bool CommandChannel::install(WebKitUserContentManager* manager, WebKitWebView* view) {
   if (key_.empty()) return false;
   view_ = view;
-  g_signal_connect(manager, "script-message-with-reply-received::quenby", G_CALLBACK(on_message), this);
-  if (!webkit_user_content_manager_register_script_message_handler_with_reply(manager, kMessageHandlerName,
-                                                                              nullptr)) {
+  g_signal_connect(manager, "script-message-with-reply-received::quenby", G_CALLBACK(on_message),
+                   this);
+  if (!webkit_user_content_manager_register_script_message_handler_with_reply(
+          manager, kMessageHandlerName, nullptr)) {
     return false;
   }
   const std::string pattern = origin_ + "/*";
   const char* allow[] = {pattern.c_str(), nullptr};
-  WebKitUserScript* script = webkit_user_script_new(
-      injected_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      allow, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(injected_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
   return true;
@@ -133,17 +138,20 @@ gboolean CommandChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply
   // Only the app's own page may call commands.
   const char* uri = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
   const std::string prefix = origin_ + "/";
-  if (uri == nullptr || std::string_view(uri).substr(0, prefix.size()) != prefix || !jsc_value_is_string(value)) {
+  if (uri == nullptr || std::string_view(uri).substr(0, prefix.size()) != prefix ||
+      !jsc_value_is_string(value)) {
     refuse(reply, context, "Commands are only available to Quenby's own page.");
     return TRUE;
   }
   char* raw = jsc_value_to_string(value);
   const Json message = Json::parse(raw, nullptr, false);
   g_free(raw);
-  const bool well_formed = message.is_object() && message.contains("key") && message["key"].is_string() &&
-                           message.contains("command") && message["command"].is_string();
+  const bool well_formed = message.is_object() && message.contains("key") &&
+                           message["key"].is_string() && message.contains("command") &&
+                           message["command"].is_string();
   const std::string key = well_formed ? message["key"].get<std::string>() : std::string();
-  if (!well_formed || key.size() != key_.size() || CRYPTO_memcmp(key.data(), key_.data(), key_.size()) != 0) {
+  if (!well_formed || key.size() != key_.size() ||
+      CRYPTO_memcmp(key.data(), key_.data(), key_.size()) != 0) {
     refuse(reply, context, "Commands are only available to Quenby's own page.");
     return TRUE;
   }
@@ -156,19 +164,20 @@ gboolean CommandChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply
 
   webkit_script_message_reply_ref(reply);
   g_object_ref(context);
-  handler_(message["command"].get<std::string>(), std::move(args), [reply, context](CommandReply answer) {
-    // Commands answer on worker threads; the web view is only touched on the main thread.
-    post_to_main_thread([reply, context, answer = std::move(answer)]() mutable {
-      send_answer(reply, context, answer);
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(context);
-      const bool large = is_large(answer.value);
-      answer = CommandReply{};
-      // Hand the freed megabytes back, so the host does not keep the start-up read's size for
-      // the rest of the run.
-      if (large) malloc_trim(0);
-    });
-  });
+  handler_(message["command"].get<std::string>(), std::move(args),
+           [reply, context](CommandReply answer) {
+             // Commands answer on worker threads; the web view is only touched on the main thread.
+             post_to_main_thread([reply, context, answer = std::move(answer)]() mutable {
+               send_answer(reply, context, answer);
+               webkit_script_message_reply_unref(reply);
+               g_object_unref(context);
+               const bool large = is_large(answer.value);
+               answer = CommandReply{};
+               // Hand the freed megabytes back, so the host does not keep the start-up read's size
+               // for the rest of the run.
+               if (large) malloc_trim(0);
+             });
+           });
   return TRUE;
 }
 
@@ -182,7 +191,8 @@ std::string CommandChannel::injected_script() const {
   if (!handler) return;
   const post = handler.postMessage.bind(handler);
   const stringify = JSON.stringify;
-  const key = ')JS" + key_ + R"JS(';
+  const key = ')JS" +
+         key_ + R"JS(';
   const invoke = async (command, args) => {
     const answer = await post(stringify({ key, command: String(command), args: args === undefined ? {} : args }));
     if (answer.ok) return answer.value === undefined ? null : answer.value;

@@ -28,8 +28,8 @@ class CommandChannel {
   bool install(WebKitUserContentManager* manager, WebKitWebView* view);
 
  private:
-  static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value, WebKitScriptMessageReply* reply,
-                             gpointer self);
+  static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value,
+                             WebKitScriptMessageReply* reply, gpointer self);
   gboolean handle(JSCValue* value, WebKitScriptMessageReply* reply);
   [[nodiscard]] std::string injected_script() const;
 

@@ -59,13 +59,15 @@ long long ms_since_process_start() {
   clock_gettime(CLOCK_BOOTTIME, &now);
   const long ticks = sysconf(_SC_CLK_TCK);
   const long long now_ms = static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-  return now_ms - static_cast<long long>(start_ticks * 1000 / static_cast<unsigned long long>(ticks));
+  return now_ms -
+         static_cast<long long>(start_ticks * 1000 / static_cast<unsigned long long>(ticks));
 }
 
 void on_probe_done(GObject* view, GAsyncResult* result, gpointer /*data*/) {
   const long long elapsed = ms_since_process_start();
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
   if (value == nullptr) {
     std::fprintf(stderr, "QUENBY_FIRST_SCREEN {\"ms\":%lld,\"error\":\"%s\"}\n", elapsed,
                  error != nullptr ? "probe failed" : "no result");
@@ -78,7 +80,8 @@ void on_probe_done(GObject* view, GAsyncResult* result, gpointer /*data*/) {
   g_free(text);
   g_object_unref(value);
   // Splice the time in front of the page's own fields.
-  if (json.size() >= 2 && json.front() == '{') json = "{\"ms\":" + std::to_string(elapsed) + (json.size() > 2 ? "," : "") + json.substr(1);
+  if (json.size() >= 2 && json.front() == '{')
+    json = "{\"ms\":" + std::to_string(elapsed) + (json.size() > 2 ? "," : "") + json.substr(1);
   std::fprintf(stderr, "QUENBY_FIRST_SCREEN %s\n", json.c_str());
   std::fflush(stderr);
 }
@@ -86,8 +89,8 @@ void on_probe_done(GObject* view, GAsyncResult* result, gpointer /*data*/) {
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer /*data*/) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(on_load_changed), nullptr);
-  webkit_web_view_call_async_javascript_function(view, kProbe, -1, nullptr, nullptr, nullptr, nullptr, on_probe_done,
-                                                 nullptr);
+  webkit_web_view_call_async_javascript_function(view, kProbe, -1, nullptr, nullptr, nullptr,
+                                                 nullptr, on_probe_done, nullptr);
 }
 
 }  // namespace

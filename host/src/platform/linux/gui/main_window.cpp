@@ -47,16 +47,16 @@ std::string origin_of(const std::string& url) {
 
 // Navigation inside the window stays on the app's own origin; links elsewhere go through the
 // link-opening command, never into this window. Pop-up windows are never opened.
-gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer data) {
+gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer data) {
   const std::string& origin = static_cast<Shell*>(data)->origin;
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string_view target = uri != nullptr ? uri : "";
   // Blank and srcdoc frames belong to the page that makes them; blob URLs of the app's own
@@ -70,7 +70,10 @@ gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decisio
   return TRUE;
 }
 
-GtkWidget* on_create(WebKitWebView* /*view*/, WebKitNavigationAction* /*action*/, gpointer /*data*/) { return nullptr; }
+GtkWidget* on_create(WebKitWebView* /*view*/, WebKitNavigationAction* /*action*/,
+                     gpointer /*data*/) {
+  return nullptr;
+}
 
 // Going back, forward or reloading would leave the single page the app lives on.
 gboolean on_context_menu(WebKitWebView* /*view*/, WebKitContextMenu* menu, GdkEvent* /*event*/,
@@ -111,7 +114,8 @@ gboolean on_context_menu(WebKitWebView* /*view*/, WebKitContextMenu* menu, GdkEv
 // A crashed page would leave the window blank; load it again. Unconfirmed writes come back
 // from the page's shadow copies on that start.
 // A page that keeps crashing is not reloaded forever.
-void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                               gpointer data) {
   auto& shell = *static_cast<Shell*>(data);
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || ++shell.reloads_after_crash > 3) return;
   webkit_web_view_load_uri(view, shell.entry.c_str());
@@ -121,7 +125,8 @@ void set_window_icon(GtkWindow* window, std::string_view png) {
   if (png.empty()) return;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
   if (loader == nullptr) return;
-  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr) &&
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(),
+                              nullptr) &&
       gdk_pixbuf_loader_close(loader, nullptr)) {
     if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) {
       gtk_window_set_icon(window, icon);
@@ -151,8 +156,9 @@ void open_window(GtkApplication* app, Shell& shell) {
   gtk::register_app_scheme(shell.context, &config.resources);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  GtkWidget* view_widget = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.context,
-                                                   "user-content-manager", content, nullptr));
+  GtkWidget* view_widget =
+      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.context,
+                              "user-content-manager", content, nullptr));
   g_object_unref(content);
   WebKitWebView* view = WEBKIT_WEB_VIEW(view_widget);
 
@@ -165,7 +171,8 @@ void open_window(GtkApplication* app, Shell& shell) {
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   // One quiet page needs no GPU compositing: painting on the CPU starts in about half the time
   // and the web process needs roughly 80 MB less, and no graphics driver can get in the way.
-  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &shell);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
@@ -187,8 +194,8 @@ void open_window(GtkApplication* app, Shell& shell) {
   gtk::offer_downloads_in_save_dialog(shell.context, GTK_WINDOW(window));
   gtk_container_add(GTK_CONTAINER(window), view_widget);
 
-  shell.entry =
-      config.dev_server_url.empty() ? std::string(gtk::kAppOrigin) + config.entry_path : config.dev_server_url;
+  shell.entry = config.dev_server_url.empty() ? std::string(gtk::kAppOrigin) + config.entry_path
+                                              : config.dev_server_url;
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &shell);
   webkit_web_view_load_uri(view, shell.entry.c_str());
   gtk_widget_show_all(window);
@@ -236,9 +243,12 @@ Result<void> run_main_window(const MainWindowConfig& config) {
 
   Shell shell;
   shell.config = &config;
-  shell.origin = config.dev_server_url.empty() ? std::string(gtk::kAppOrigin) : origin_of(config.dev_server_url);
-  if (shell.origin.empty()) return fail("the development server address " + config.dev_server_url + " is not valid");
-  GtkApplication* app = gtk_application_new(config.application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+  shell.origin = config.dev_server_url.empty() ? std::string(gtk::kAppOrigin)
+                                               : origin_of(config.dev_server_url);
+  if (shell.origin.empty())
+    return fail("the development server address " + config.dev_server_url + " is not valid");
+  GtkApplication* app =
+      gtk_application_new(config.application_id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(app, "activate", G_CALLBACK(on_activate), &shell);
   const guint term = g_unix_signal_add(SIGTERM, on_stop_signal, &shell);
   const guint interrupt = g_unix_signal_add(SIGINT, on_stop_signal, &shell);
