@@ -10,9 +10,7 @@ constexpr std::string_view kStandard =
 constexpr std::string_view kUrl =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-std::string encode(std::span<const std::uint8_t> in, std::string_view alphabet, bool pad) {
-  std::string out;
-  out.resize(((in.size() + 2) / 3) * 4);
+std::size_t encode_into(char* out, std::span<const std::uint8_t> in, std::string_view alphabet, bool pad) {
   std::size_t o = 0;
   std::size_t i = 0;
   const char* a = alphabet.data();
@@ -39,7 +37,15 @@ std::string encode(std::span<const std::uint8_t> in, std::string_view alphabet, 
     out[o++] = a[(v >> 6) & 63];
     if (pad) out[o++] = '=';
   }
-  out.resize(o);
+  return o;
+}
+
+std::string encode(std::span<const std::uint8_t> in, std::string_view alphabet, bool pad) {
+  std::string out;
+  // Written in place: values can be tens of megabytes, so no zero-filling first.
+  out.resize_and_overwrite(((in.size() + 2) / 3) * 4, [&](char* buf, std::size_t /*size*/) {
+    return encode_into(buf, in, alphabet, pad);
+  });
   return out;
 }
 
