@@ -25,7 +25,8 @@ namespace quenby {
 namespace {
 
 constexpr int kConfigurationFailure = 101;
-constexpr std::size_t kWorkerThreads = 4;
+// Enough threads that a long model download and a few slow AI requests never hold up a vault write.
+constexpr std::size_t kWorkerThreads = 8;
 
 struct Options {
   bool serve = false;
