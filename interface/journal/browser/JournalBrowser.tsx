@@ -1,5 +1,5 @@
 import { CalendarDays, List } from 'lucide-react';
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { SegmentedControl } from '../../ui/primitives/segmented';
 import { useJournals } from '../store/use-journals';
 import type { Journal } from '../records';
@@ -100,9 +100,16 @@ export function JournalBrowser() {
   }, []);
   const closeManager = useCallback(() => setManagedId(null), [setManagedId]);
 
+  // The field and the filter controls answer at once; the result follows as soon as the
+  // browser is free, and a newer keystroke replaces a result not yet drawn.
+  const asked = useMemo(
+    () => ({ journalId: selectedJournal, search, filters }),
+    [selectedJournal, search, filters],
+  );
+  const shown = useDeferredValue(asked);
   const result = useMemo(
-    () => queryEntries(browserQuery(selectedJournal, search, filters)),
-    [queryEntries, selectedJournal, search, filters],
+    () => queryEntries(browserQuery(shown.journalId, shown.search, shown.filters)),
+    [queryEntries, shown],
   );
   const listed = result.entries;
 
@@ -227,11 +234,11 @@ export function JournalBrowser() {
             <EntryList
               entries={listed}
               looks={looks}
-              search={search}
+              search={shown.search}
               selecting={selecting}
               selected={selected}
               onToggle={toggle}
-              scrollKey={`${selectedJournal}\n${search}\n${JSON.stringify(filters)}`}
+              scrollKey={`${shown.journalId}\n${shown.search}\n${JSON.stringify(shown.filters)}`}
               onNewJournal={newJournal}
               bar={
                 <SelectionBar

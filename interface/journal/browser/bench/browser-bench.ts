@@ -1,0 +1,370 @@
+// The journal browser with a 30-year journal, measured in Chromium against the real host.
+//
+// Each interaction is timed inside the page, from the first listener of the event (capturing on
+// the window) to the end of the layout it caused: a listener that runs after the app's own has
+// finished (React renders discrete events synchronously) forces style and layout and reads the
+// clock. The Event Timing API's duration (input to next paint, in 8 ms steps) is reported beside
+// it. Scrolling is judged by frame intervals and long tasks while the list is wheeled through.
+import type { Page } from 'playwright-core';
+import { ipc, openApp, openWorld } from '../../../e2e/harness';
+import { generateJournal } from '../../bench/generate-journal';
+import { mainThreadOf, selfTimeByName, selfTimeInSteps, traced, workPerMark } from './trace';
+import type { Journal } from '../../records';
+
+interface Timings {
+  work: number[];
+  paint: number[];
+}
+
+const journals: Journal[] = [
+  {
+    id: 'everyday',
+    name: 'Everyday',
+    color: 'oklch(0.75 0.02 250)',
+    isDefault: true,
+    autoRule: { kind: 'manual' },
+    createdAt: '1990-01-01T00:00:00.000Z',
+  },
+  {
+    id: 'j-work',
+    name: 'Work',
+    color: 'oklch(0.78 0.06 220)',
+    autoRule: { kind: 'topic', topicId: 'work' },
+    createdAt: '1990-01-01T00:00:00.000Z',
+  },
+  {
+    id: 'j-letters',
+    name: 'Letters',
+    color: 'oklch(0.78 0.07 285)',
+    autoRule: { kind: 'manual' },
+    createdAt: '1990-01-01T00:00:00.000Z',
+  },
+  {
+    id: 'j-travel',
+    name: 'Travel',
+    color: 'oklch(0.78 0.07 155)',
+    autoRule: { kind: 'manual' },
+    createdAt: '1990-01-01T00:00:00.000Z',
+  },
+  {
+    id: 'year-2026',
+    name: '2026',
+    color: 'oklch(0.78 0.06 55)',
+    autoRule: { kind: 'year', year: 2026 },
+    createdAt: '1990-01-01T00:00:00.000Z',
+  },
+];
+
+/** Installs the in-page probes once. */
+function installProbes(page: Page) {
+  return page.evaluate(() => {
+    const state = { start: 0, work: [] as number[], paint: [] as number[], armed: '' };
+    (window as unknown as { __bench: typeof state }).__bench = state;
+    // A keystroke counts from its keydown; other interactions from the armed event itself.
+    const begin = (event: Event) => {
+      const from = state.armed === 'input' ? 'keydown' : state.armed;
+      if (event.type === from) {
+        state.start = performance.now();
+        performance.mark('bench:step');
+      }
+    };
+    const end = (event: Event) => {
+      if (event.type !== state.armed || state.start === 0) return;
+      void document.body.getBoundingClientRect().height;
+      state.work.push(performance.now() - state.start);
+      state.start = 0;
+    };
+    for (const type of ['keydown', 'input', 'pointerup', 'click']) {
+      window.addEventListener(type, begin, true);
+      window.addEventListener(type, end, false);
+    }
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        if (['keydown', 'pointerup', 'click'].includes(entry.name))
+          state.paint.push(entry.duration);
+      }
+    }).observe({
+      type: 'event',
+      durationThreshold: 16,
+      buffered: false,
+    } as PerformanceObserverInit);
+  });
+}
+
+/** Lets the interaction finish, then marks that the page is idle again. */
+async function settle(page: Page, wait = 100) {
+  await page.waitForTimeout(wait);
+  await page.evaluate(() => performance.mark('bench:idle'));
+}
+
+async function take(page: Page): Promise<Timings> {
+  return page.evaluate(() => {
+    const state = (window as unknown as { __bench: { work: number[]; paint: number[] } }).__bench;
+    const out = { work: [...state.work], paint: [...state.paint] };
+    state.work.length = 0;
+    state.paint.length = 0;
+    return out;
+  });
+}
+
+function arm(page: Page, type: string) {
+  return page.evaluate((armed) => {
+    (window as unknown as { __bench: { armed: string } }).__bench.armed = armed;
+  }, type);
+}
+
+function summary(label: string, values: number[]): string {
+  if (values.length === 0) return `${label}: none`;
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]!;
+  return `${label}: n=${values.length} median ${at(0.5).toFixed(1)} ms, p90 ${at(0.9).toFixed(1)} ms, max ${sorted[sorted.length - 1]!.toFixed(1)} ms`;
+}
+
+interface ProfileNode {
+  id: number;
+  callFrame: { functionName: string; url: string; lineNumber: number };
+  hitCount?: number;
+}
+
+/** With BENCH_PROFILE set: the functions that took most of the samples during `run`. */
+async function profiled<T>(page: Page, run: () => Promise<T>): Promise<T> {
+  if (!process.env.BENCH_PROFILE) return run();
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+  await cdp.send('Profiler.start');
+  const result = await run();
+  const { profile } = (await cdp.send('Profiler.stop')) as unknown as {
+    profile: { nodes: ProfileNode[]; samples: number[]; timeDeltas: number[] };
+  };
+  await cdp.detach();
+  const byNode = new Map(profile.nodes.map((node) => [node.id, node]));
+  const self = new Map<string, number>();
+  profile.samples.forEach((id, index) => {
+    const frame = byNode.get(id)!.callFrame;
+    if (frame.functionName === '(idle)' || frame.functionName === '(program)') return;
+    const name = `${frame.functionName || '(anonymous)'}:${frame.url.split('/').pop()}:${frame.lineNumber}`;
+    self.set(name, (self.get(name) ?? 0) + (profile.timeDeltas[index] ?? 0));
+  });
+  const top = [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 25);
+  for (const [name, micro] of top)
+    console.log(`      ${(micro / 1000).toFixed(1).padStart(7)} ms  ${name}`);
+  return result;
+}
+
+async function measure(page: Page, title: string, run: () => Promise<Timings>) {
+  const { result, events } = await traced(page, () => profiled(page, run));
+  console.log(`  ${title}`);
+  console.log(
+    `    ${summary('main-thread time per interaction (thread time, paint included)', workPerMark(events, 'bench:step', 'bench:idle'))}`,
+  );
+  const main = mainThreadOf(events, 'bench:step');
+  if (main) {
+    const kinds = selfTimeInSteps(events, 'bench:step', 'bench:idle', 8);
+    console.log(`    main thread, self time by kind, all steps together (ms): ${kinds.join(', ')}`);
+  }
+  report(result);
+}
+
+function report(timings: Timings) {
+  console.log(`    ${summary('event to end of layout (wall clock)', timings.work)}`);
+  console.log(
+    `      event-to-paint over 16 ms: ${timings.paint.length ? timings.paint.map((d) => d.toFixed(0)).join(', ') : 'none'}`,
+  );
+}
+
+async function typeSearch(page: Page, text: string) {
+  const box = page.getByRole('searchbox', { name: 'Search entries' });
+  await box.click();
+  await arm(page, 'input');
+  for (const character of text) {
+    await page.keyboard.type(character);
+    await settle(page);
+  }
+  const typed = await take(page);
+  for (let index = 0; index < text.length; index += 1) {
+    await page.keyboard.press('Backspace');
+    await settle(page);
+  }
+  const erased = await take(page);
+  return { work: [...typed.work, ...erased.work], paint: [...typed.paint, ...erased.paint] };
+}
+
+async function changePrivacy(page: Page, rounds: number): Promise<Timings> {
+  const all: Timings = { work: [], paint: [] };
+  await page.getByRole('button', { name: 'Filters' }).click();
+  for (let round = 0; round < rounds; round += 1) {
+    for (const option of ['Private only', 'Not private', 'All privacy']) {
+      await page.getByRole('combobox', { name: 'Privacy' }).click();
+      await page.getByRole('option', { name: option, exact: true }).waitFor();
+      await arm(page, 'pointerup');
+      await page.getByRole('option', { name: option, exact: true }).click();
+      await settle(page, 160);
+      const timings = await take(page);
+      all.work.push(...timings.work);
+      all.paint.push(...timings.paint);
+      await arm(page, '');
+    }
+  }
+  await page.keyboard.press('Escape');
+  return all;
+}
+
+async function chooseJournals(page: Page, rounds: number): Promise<Timings> {
+  await arm(page, 'click');
+  for (let round = 0; round < rounds; round += 1) {
+    for (const name of ['Letters', 'Travel', 'All entries']) {
+      await page
+        .getByRole('navigation', { name: 'Journals' })
+        .getByRole('button', { name: new RegExp(`^${name}`) })
+        .click();
+      await settle(page);
+    }
+  }
+  const timings = await take(page);
+  await arm(page, '');
+  return timings;
+}
+
+async function scrollList(page: Page) {
+  const list = page.getByRole('region', { name: 'Entries' });
+  const box = (await list.boundingBox())!;
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.evaluate(() => {
+    performance.mark('bench:scroll');
+    const frames: number[] = [];
+    const longTasks: number[] = [];
+    const bench = window as unknown as {
+      __frames: number[];
+      __long: number[];
+      __stop: boolean;
+      __rows: number[];
+    };
+    bench.__frames = frames;
+    bench.__long = longTasks;
+    bench.__rows = [];
+    bench.__stop = false;
+    let last = 0;
+    const tick = (now: number) => {
+      if (last) frames.push(now - last);
+      last = now;
+      bench.__rows.push(document.querySelectorAll('.q-entry-row').length);
+      if (!bench.__stop) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) longTasks.push(entry.duration);
+    }).observe({ type: 'longtask' });
+  });
+  // A steady wheel: 240 notches of 100 px, one every 16 ms (about 24,000 px in 4 s), then a
+  // quick jump deep into the list.
+  for (let step = 0; step < 240; step += 1) {
+    await page.mouse.wheel(0, 100);
+    await page.waitForTimeout(16);
+  }
+  await page.evaluate(() => {
+    const element = document.querySelector('.q-list')!;
+    element.scrollTop = element.scrollHeight / 2;
+  });
+  await page.waitForTimeout(300);
+  return page.evaluate(() => {
+    const bench = window as unknown as {
+      __frames: number[];
+      __long: number[];
+      __stop: boolean;
+      __rows: number[];
+    };
+    bench.__stop = true;
+    const list = document.querySelector('.q-list')!;
+    return {
+      frames: bench.__frames,
+      longTasks: bench.__long,
+      rowsMax: Math.max(...bench.__rows),
+      scrollTop: list.scrollTop,
+      scrollHeight: list.scrollHeight,
+    };
+  });
+}
+
+const world = await openWorld();
+try {
+  const { entries } = generateJournal();
+  const write = async (key: string, value: unknown) => {
+    const answer = await ipc(world.host, 'quenby_write_storage_value', {
+      key,
+      value: JSON.stringify(value),
+    });
+    if (answer.status !== 200)
+      throw new Error(`Could not store ${key}: ${JSON.stringify(answer.body)}`);
+  };
+  await write('norv.aiPrefs', { setupCompleted: true });
+  await write('norv.journals.v1', journals);
+  await write('norv.entries.v1', entries);
+  const { page } = world;
+  await openApp(page, world.host);
+  const opened = performance.now();
+  await page.getByRole('link', { name: 'Journal', exact: true }).click();
+  await page
+    .getByRole('heading', { name: "Everything you've written" })
+    .waitFor({ timeout: 60_000 });
+  await page.getByText(`of ${entries.length} entries`).waitFor();
+  console.log(
+    `Journal browser, ${entries.length} entries, ${await page.evaluate(() => navigator.userAgent.match(/Chrome\/[\d.]+/)?.[0])}`,
+  );
+  console.log(
+    `  opening /journal (click to first draw, from the test driver): ${(performance.now() - opened).toFixed(0)} ms`,
+  );
+  await installProbes(page);
+  const reference = await page.evaluate(() => {
+    const runs: number[] = [];
+    for (let round = 0; round < 5; round += 1) {
+      const start = performance.now();
+      let sum = 0;
+      for (let index = 0; index < 1e7; index += 1) sum += index;
+      runs.push(performance.now() - start + (sum < 0 ? 1 : 0));
+    }
+    return runs.sort((a, b) => a - b)[2]!;
+  });
+  console.log(
+    `  reference loop in the page (1e7 additions, median of 5): ${reference.toFixed(1)} ms`,
+  );
+  // Warm up: the first search builds every entry's search text once.
+  await typeSearch(page, 'qu');
+
+  console.log('Calendar view');
+  await measure(page, 'search keystroke ("harbour", typed and erased)', () =>
+    typeSearch(page, 'harbour'),
+  );
+  await measure(page, 'search keystroke (rare word "zzq")', () => typeSearch(page, 'zzq'));
+  await measure(page, 'privacy filter change', () => changePrivacy(page, 3));
+  await measure(page, 'journal change', () => chooseJournals(page, 3));
+
+  await page.getByRole('radio', { name: 'List' }).click();
+  await page.getByRole('region', { name: 'Entries' }).waitFor();
+  console.log('List view');
+  await measure(page, 'search keystroke ("harbour", typed and erased)', () =>
+    typeSearch(page, 'harbour'),
+  );
+  await measure(page, 'search keystroke (rare word "zzq")', () => typeSearch(page, 'zzq'));
+  await measure(page, 'privacy filter change', () => changePrivacy(page, 3));
+  await measure(page, 'journal change', () => chooseJournals(page, 3));
+
+  const { result: scroll, events: scrollEvents } = await traced(page, () => scrollList(page));
+  const frames = scroll.frames.filter((frame) => frame < 1000);
+  const slow = frames.filter((frame) => frame > 20).length;
+  console.log('List scrolling (wheel, 240 x 100 px, then a jump to the middle)');
+  console.log(`  ${summary('frame interval', frames)}`);
+  console.log(
+    `  frames over 20 ms: ${slow} of ${frames.length}; long tasks: ${scroll.longTasks.length ? scroll.longTasks.map((d) => d.toFixed(0)).join(', ') + ' ms' : 'none'}`,
+  );
+  const main = mainThreadOf(scrollEvents, 'bench:scroll');
+  if (main) {
+    const kinds = selfTimeByName(scrollEvents, main.pid, main.tid);
+    console.log(`  main thread, self time by kind (ms): ${kinds.join(', ')}`);
+  }
+  console.log(
+    `  entry rows in the page at most: ${scroll.rowsMax} (list height ${scroll.scrollHeight} px)`,
+  );
+} finally {
+  await world.close();
+}
