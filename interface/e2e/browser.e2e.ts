@@ -235,98 +235,102 @@ describe('the journal browser against the real host', () => {
     await untouched();
   });
 
-  it('looks right: calendar, list, selection, filters and the journal manager, light and dark', { timeout: 240_000 }, async () => {
-    await mkdir(shots, { recursive: true });
-    const journals = [
-      everyday,
-      {
-        ...journal(`year-${thisYear}`, String(thisYear), 'oklch(0.78 0.06 55)'),
-        autoRule: { kind: 'year' as const, year: thisYear },
-      },
-      journal('j-letters', 'Letters', 'oklch(0.78 0.07 285)'),
-      journal('j-garden', 'Garden notes', 'oklch(0.78 0.07 155)'),
-    ];
-    const titles = [
-      'A quiet morning',
-      'Small notes',
-      'Walking the long way home',
-      'Letter to my sister',
-      'Tomatoes, finally',
-      '',
-      'What the rain said',
-      'Notes before sleep',
-    ];
-    const bodies = [
-      '<p>The kettle, the window, a long grey light over the roofs. Nothing needed doing for an hour and I let it be that way.</p>',
-      '<p>Three things: the bus was late, the bread was good, and M. called.</p>',
-      '<p>Took the canal path instead of the road. Herons, two of them, completely still.</p>',
-      '',
-    ];
-    const entries: Entry[] = [];
-    for (let day = 0; day < 26; day += 1) {
-      const perDay = day % 5 === 0 ? 4 : day % 3 === 0 ? 0 : 1 + (day % 2);
-      for (let index = 0; index < perDay; index += 1) {
-        const pick = day * 3 + index;
-        entries.push(
-          entry({
-            title: titles[pick % titles.length],
-            body: bodies[pick % bodies.length],
-            date: at(8 + index * 3, day),
-            journalId: journals[pick % journals.length]!.id,
-            private: pick % 7 === 0,
-            locked: pick % 11 === 0,
-            excludedFromAi: pick % 5 === 0,
-          }),
-        );
+  it(
+    'looks right: calendar, list, selection, filters and the journal manager, light and dark',
+    { timeout: 240_000 },
+    async () => {
+      await mkdir(shots, { recursive: true });
+      const journals = [
+        everyday,
+        {
+          ...journal(`year-${thisYear}`, String(thisYear), 'oklch(0.78 0.06 55)'),
+          autoRule: { kind: 'year' as const, year: thisYear },
+        },
+        journal('j-letters', 'Letters', 'oklch(0.78 0.07 285)'),
+        journal('j-garden', 'Garden notes', 'oklch(0.78 0.07 155)'),
+      ];
+      const titles = [
+        'A quiet morning',
+        'Small notes',
+        'Walking the long way home',
+        'Letter to my sister',
+        'Tomatoes, finally',
+        '',
+        'What the rain said',
+        'Notes before sleep',
+      ];
+      const bodies = [
+        '<p>The kettle, the window, a long grey light over the roofs. Nothing needed doing for an hour and I let it be that way.</p>',
+        '<p>Three things: the bus was late, the bread was good, and M. called.</p>',
+        '<p>Took the canal path instead of the road. Herons, two of them, completely still.</p>',
+        '',
+      ];
+      const entries: Entry[] = [];
+      for (let day = 0; day < 26; day += 1) {
+        const perDay = day % 5 === 0 ? 4 : day % 3 === 0 ? 0 : 1 + (day % 2);
+        for (let index = 0; index < perDay; index += 1) {
+          const pick = day * 3 + index;
+          entries.push(
+            entry({
+              title: titles[pick % titles.length],
+              body: bodies[pick % bodies.length],
+              date: at(8 + index * 3, day),
+              journalId: journals[pick % journals.length]!.id,
+              private: pick % 7 === 0,
+              locked: pick % 11 === 0,
+              excludedFromAi: pick % 5 === 0,
+            }),
+          );
+        }
       }
-    }
-    for (const scheme of ['light', 'dark'] as const) {
-      const page = await openJournal(journals, entries, { colorScheme: scheme });
-      await page.evaluate(() => document.fonts.ready);
-      const shot = (name: string) =>
-        page.screenshot({
-          path: path.join(shots, `journal-${name}-${scheme}.png`),
-          animations: 'disabled',
-        });
+      for (const scheme of ['light', 'dark'] as const) {
+        const page = await openJournal(journals, entries, { colorScheme: scheme });
+        await page.evaluate(() => document.fonts.ready);
+        const shot = (name: string) =>
+          page.screenshot({
+            path: path.join(shots, `journal-${name}-${scheme}.png`),
+            animations: 'disabled',
+          });
 
-      await shot('calendar');
-      await page.getByRole('button', { name: 'Filters' }).click();
-      await chooseFilter(page, 'Sort', 'Recently edited');
-      await page.getByRole('combobox', { name: 'Lock state' }).click();
-      await shot('filters');
-      await page.keyboard.press('Escape');
-      await page.keyboard.press('Escape');
-      await page.getByRole('button', { name: 'Clear', exact: true }).click();
+        await shot('calendar');
+        await page.getByRole('button', { name: 'Filters' }).click();
+        await chooseFilter(page, 'Sort', 'Recently edited');
+        await page.getByRole('combobox', { name: 'Lock state' }).click();
+        await shot('filters');
+        await page.keyboard.press('Escape');
+        await page.keyboard.press('Escape');
+        await page.getByRole('button', { name: 'Clear', exact: true }).click();
 
-      await page.getByRole('radio', { name: 'List' }).click();
-      await page.getByRole('searchbox', { name: 'Search entries' }).fill('herons');
-      await shot('list-search');
-      await page.getByRole('button', { name: 'Clear', exact: true }).click();
-      await page.getByRole('button', { name: 'Select', exact: true }).click();
-      const selectButtons = page.getByRole('button', { name: /^Select (?!all)/ });
-      await selectButtons.nth(1).click();
-      await selectButtons.nth(2).click();
-      await page.getByRole('button', { name: 'Delete', exact: true }).click();
-      await shot('list-selection');
-      await page.getByRole('button', { name: 'Done' }).click();
+        await page.getByRole('radio', { name: 'List' }).click();
+        await page.getByRole('searchbox', { name: 'Search entries' }).fill('herons');
+        await shot('list-search');
+        await page.getByRole('button', { name: 'Clear', exact: true }).click();
+        await page.getByRole('button', { name: 'Select', exact: true }).click();
+        const selectButtons = page.getByRole('button', { name: /^Select (?!all)/ });
+        await selectButtons.nth(1).click();
+        await selectButtons.nth(2).click();
+        await page.getByRole('button', { name: 'Delete', exact: true }).click();
+        await shot('list-selection');
+        await page.getByRole('button', { name: 'Done' }).click();
 
-      await page.getByRole('button', { name: 'Manage Letters' }).click({ force: true });
-      await page.getByRole('radio', { name: 'By month' }).click();
-      await page.getByRole('button', { name: 'Delete this journal…' }).click();
-      await shot('manager');
-      await page.getByRole('combobox', { name: 'Auto-rule month' }).click();
-      await shot('manager-month');
-      await page.keyboard.press('Escape');
-      await page.getByRole('button', { name: 'Close journal manager' }).click();
+        await page.getByRole('button', { name: 'Manage Letters' }).click({ force: true });
+        await page.getByRole('radio', { name: 'By month' }).click();
+        await page.getByRole('button', { name: 'Delete this journal…' }).click();
+        await shot('manager');
+        await page.getByRole('combobox', { name: 'Auto-rule month' }).click();
+        await shot('manager-month');
+        await page.keyboard.press('Escape');
+        await page.getByRole('button', { name: 'Close journal manager' }).click();
 
-      await page.getByRole('button', { name: 'New journal' }).click();
-      await page.getByRole('button', { name: 'Close journal manager' }).click();
-      await shot('list-empty');
-      await page.getByRole('radio', { name: 'Calendar' }).click();
-      await page.getByRole('button', { name: 'Previous month' }).click();
-      await shot('calendar-empty');
-      await world!.close();
-      world = undefined;
-    }
-  });
+        await page.getByRole('button', { name: 'New journal' }).click();
+        await page.getByRole('button', { name: 'Close journal manager' }).click();
+        await shot('list-empty');
+        await page.getByRole('radio', { name: 'Calendar' }).click();
+        await page.getByRole('button', { name: 'Previous month' }).click();
+        await shot('calendar-empty');
+        await world!.close();
+        world = undefined;
+      }
+    },
+  );
 });
