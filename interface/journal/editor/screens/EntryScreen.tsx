@@ -1,7 +1,7 @@
 import type { Editor } from '@tiptap/core';
 import { useNavigate, useParams } from '@tanstack/react-router';
 import { ArrowLeft, EyeOff, Lock, LockOpen, Trash2 } from 'lucide-react';
-import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { QuietTextField } from '../../../ui';
 import type { Entry } from '../../records';
 import { useJournals } from '../../store';
@@ -67,6 +67,12 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
   const [savedShown, setSavedShown] = useState(false);
   const savedTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
+  // The body's edits live outside the screen's state, so a key press does not redraw the
+  // screen; only whether the body differs from the stored one is state.
+  const body = useRef(entry.body);
+  const storedBody = useRef(entry.body);
+  const [bodyEdited, setBodyEdited] = useState(false);
+
   // Whenever the stored entry changes (opening it, saving it) the editing state starts again
   // from it.
   if (entry !== source) {
@@ -74,7 +80,12 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
     setForm(formFromEntry(entry));
     setCustomMoods(customMoodsFor(entry.moodIds));
     setCustomTopics(customTopicsFor(entry.topicIds));
+    setBodyEdited(false);
   }
+  useLayoutEffect(() => {
+    body.current = entry.body;
+    storedBody.current = entry.body;
+  }, [entry]);
 
   useEffect(() => () => clearTimeout(savedTimer.current), []);
 
@@ -82,9 +93,12 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
     (patch: Partial<EntryScreenForm>) => setForm((current) => ({ ...current, ...patch })),
     [],
   );
-  const onBody = useCallback((body: string) => change({ body }), [change]);
+  const onBody = useCallback((html: string) => {
+    body.current = html;
+    setBodyEdited(html !== storedBody.current);
+  }, []);
 
-  const dirty = hasUnsavedChanges(form, entry);
+  const dirty = bodyEdited || hasUnsavedChanges(form, entry);
   const locked = form.locked;
 
   const toggle = (flag: 'private' | 'excludedFromAi' | 'locked') => {
@@ -97,7 +111,7 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
     if (!dirty) return;
     updateEntry(entry.id, {
       title: form.title,
-      body: form.body,
+      body: body.current,
       date: form.date.toISOString(),
       moodIds: form.moodIds,
       topicIds: form.topicIds,

@@ -46,12 +46,14 @@ export function NewEntryScreen({ imagePlatform }: { imagePlatform?: ImagePlatfor
   const draftId = useRef(start.draftId);
   const finished = useRef(false);
 
-  // Every change is written through to the draft at once; there is no delay.
-  const change = useCallback((patch: Partial<EntryForm>) => {
+  // Every change is written through to the draft at once; there is no delay. The body's own
+  // edits do not redraw the screen (nothing on it shows the body but the editor itself), which
+  // keeps a key press cheap; the next redraw for another field carries the newest body along.
+  const change = useCallback((patch: Partial<EntryForm>, redraw = true) => {
     if (finished.current) return;
     const next = { ...latest.current, ...patch };
     latest.current = next;
-    setForm(next);
+    if (redraw) setForm(next);
     if (isMeaningfulDraft(next)) {
       draftId.current = saveDraft(draftFieldsOf(next), draftId.current).id;
     } else if (draftId.current !== undefined) {
@@ -60,7 +62,7 @@ export function NewEntryScreen({ imagePlatform }: { imagePlatform?: ImagePlatfor
     }
   }, []);
 
-  const onBody = useCallback((body: string) => change({ body }), [change]);
+  const onBody = useCallback((body: string) => change({ body }, false), [change]);
 
   const save = () => {
     setOpenMenu(null);
@@ -98,7 +100,14 @@ export function NewEntryScreen({ imagePlatform }: { imagePlatform?: ImagePlatfor
             />
           )}
           <TextMenu {...menuControl(openMenu, setOpenMenu, 'text')} />
-          <Tooltip content="In the desktop app, entries are encrypted in the local vault. In browser preview, they stay on this device.">
+          <Tooltip
+            content={
+              <span className="quenby-stored__tip">
+                In the desktop app, entries are encrypted in the local vault. In browser preview,
+                they stay on this device.
+              </span>
+            }
+          >
             <span className="quenby-stored" tabIndex={0}>
               <ShieldCheck size={14} aria-hidden="true" />
               Stored on this device

@@ -4,6 +4,7 @@ import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'rea
 import { appearanceStyle } from '../appearance/appearance';
 import { useEditorAppearance } from '../appearance/use-editor-appearance';
 import { bodyToEditorHtml } from './body-html';
+import { createHtmlReader } from './editor-html';
 import { editorExtensions } from './extensions';
 import type { ImagePlatform } from './image-intake';
 import { SelectionBubble } from './SelectionBubble';
@@ -48,6 +49,7 @@ export const EntryEditor = memo(function EntryEditor({
   });
   // The last HTML this editor reported: a value that is just the echo of an edit needs no work.
   const emitted = useRef<string | null>(null);
+  const htmlReader = useRef<(() => string) | null>(null);
 
   const [initial] = useState(() => ({
     content: bodyToEditorHtml(value),
@@ -73,7 +75,8 @@ export const EntryEditor = memo(function EntryEditor({
     shouldRerenderOnTransaction: false,
     editorProps: { attributes: { class: 'quenby-editor__text', spellcheck: 'true' } },
     onUpdate: ({ editor: current }) => {
-      const html = current.getHTML();
+      htmlReader.current ??= createHtmlReader(current);
+      const html = htmlReader.current();
       emitted.current = html;
       onChangeRef.current(html);
     },
@@ -84,7 +87,8 @@ export const EntryEditor = memo(function EntryEditor({
   useEffect(() => {
     if (value === emitted.current) return;
     const html = bodyToEditorHtml(value);
-    if (html === '' || editor.isFocused || html === editor.getHTML()) return;
+    htmlReader.current ??= createHtmlReader(editor);
+    if (html === '' || editor.isFocused || html === htmlReader.current()) return;
     editor.chain().setMeta('addToHistory', false).setContent(html, { emitUpdate: false }).run();
   }, [editor, value]);
 
