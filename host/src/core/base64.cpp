@@ -10,7 +10,9 @@ constexpr std::string_view kStandard =
 constexpr std::string_view kUrl =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
-std::size_t encode_into(char* out, std::span<const std::uint8_t> in, std::string_view alphabet, bool pad) {
+std::string encode(std::span<const std::uint8_t> in, std::string_view alphabet, bool pad) {
+  std::string out;
+  out.resize(((in.size() + 2) / 3) * 4);
   std::size_t o = 0;
   std::size_t i = 0;
   const char* a = alphabet.data();
@@ -37,15 +39,7 @@ std::size_t encode_into(char* out, std::span<const std::uint8_t> in, std::string
     out[o++] = a[(v >> 6) & 63];
     if (pad) out[o++] = '=';
   }
-  return o;
-}
-
-std::string encode(std::span<const std::uint8_t> in, std::string_view alphabet, bool pad) {
-  std::string out;
-  // Written in place: values can be tens of megabytes, so no zero-filling first.
-  out.resize_and_overwrite(((in.size() + 2) / 3) * 4, [&](char* buf, std::size_t /*size*/) {
-    return encode_into(buf, in, alphabet, pad);
-  });
+  out.resize(o);
   return out;
 }
 

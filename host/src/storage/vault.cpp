@@ -129,33 +129,20 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path, bo
   }
   struct stat st {};
   if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  // Read straight into the string (no zero-filling, no regrowth for the usual case).
-  const auto expected = static_cast<std::size_t>(st.st_size);
-  bool failed = false;
-  const auto read_into = [&fd, &failed](char* buf, std::size_t size) {
-    std::size_t got = 0;
-    while (got < size) {
-      const ssize_t n = ::read(fd.fd, buf + got, size - got);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        failed = true;
-        break;
-      }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    return got;
-  };
   std::string out;
-  out.resize_and_overwrite(expected, read_into);
-  // The file may have grown since fstat; take the rest too.
-  char more[4096];
-  while (!failed && out.size() >= expected) {
-    const std::size_t n = read_into(more, sizeof more);
+  out.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  for (;;) {
+    if (got == out.size()) out.resize(out.size() + 4096);  // the file grew under us
+    const ssize_t n = ::read(fd.fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
     if (n == 0) break;
-    out.append(more, n);
+    got += static_cast<std::size_t>(n);
   }
-  if (failed) return std::nullopt;
+  out.resize(got);
   return out;
 }
 
@@ -291,21 +278,19 @@ Result<EncryptedStorageValue> encrypt_value(platform::CredentialStore& store,
   CipherCtx ctx = make_gcm(key, nonce->data(), true);
   if (!ctx) return fail(kCannotOpenKey);
 
-  // Left uninitialised on purpose: the cipher writes every byte.
-  const std::size_t sealed_size = plaintext.size() + kTagBytes;
-  const std::unique_ptr<std::uint8_t[]> sealed(new std::uint8_t[sealed_size]);
+  std::vector<std::uint8_t> sealed(plaintext.size() + kTagBytes);
   int final_len = 0;
   if (!feed_aad(ctx.get(), associated_data, true) ||
-      !crypt(ctx.get(), bytes_of(plaintext), plaintext.size(), sealed.get(), true) ||
-      EVP_EncryptFinal_ex(ctx.get(), sealed.get() + plaintext.size(), &final_len) != 1 ||
+      !crypt(ctx.get(), bytes_of(plaintext), plaintext.size(), sealed.data(), true) ||
+      EVP_EncryptFinal_ex(ctx.get(), sealed.data() + plaintext.size(), &final_len) != 1 ||
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes,
-                          sealed.get() + plaintext.size()) != 1) {
+                          sealed.data() + plaintext.size()) != 1) {
     return fail(kCannotEncrypt);
   }
   return EncryptedStorageValue{.schema = std::string(kSchema),
                                .version = 1,
                                .nonce = base64::encode_standard(*nonce),
-                               .payload = base64::encode_standard({sealed.get(), sealed_size})};
+                               .payload = base64::encode_standard(sealed)};
 }
 
 std::string serialize_encrypted_value(const EncryptedStorageValue& value) {
@@ -368,17 +353,13 @@ Result<std::string> open_sealed(platform::CredentialStore& store, std::string_vi
   if (!ctx) return fail(kCannotOpenKey);
   if (sealed.size() < kTagBytes) return fail(kCannotUnlock);
   const std::size_t body = sealed.size() - kTagBytes;
+  std::string plain(body, '\0');
   int final_len = 0;
   std::array<std::uint8_t, kTagBytes> tag{};
   std::copy(sealed.end() - kTagBytes, sealed.end(), tag.begin());
-  bool opened = feed_aad(ctx.get(), key, false);
-  std::string plain;
-  plain.resize_and_overwrite(body, [&](char* buf, std::size_t size) {
-    opened = opened && crypt(ctx.get(), sealed.data(), size, reinterpret_cast<std::uint8_t*>(buf), false);
-    if (!opened) std::fill_n(buf, size, '\0');
-    return size;
-  });
-  if (!opened || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) != 1 ||
+  if (!feed_aad(ctx.get(), key, false) ||
+      !crypt(ctx.get(), sealed.data(), body, reinterpret_cast<std::uint8_t*>(plain.data()), false) ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) != 1 ||
       EVP_DecryptFinal_ex(ctx.get(), nullptr, &final_len) != 1) {
     OPENSSL_cleanse(plain.data(), plain.size());
     return fail(kCannotUnlock);
