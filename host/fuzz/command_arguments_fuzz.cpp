@@ -55,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   // The first byte picks the command; the rest is the argument object's JSON text.
   const auto& commands = host.table->commands();
-  const auto& spec = commands[data[0] % commands.size()];
+  const auto& definition = commands[data[0] % commands.size()];
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   const auto args = nlohmann::json::parse(text, nullptr, false);
   if (args.is_discarded()) return 0;
-  const auto reply = host.table->run(spec.name, args);
+  const auto reply = host.table->run(definition.name, args);
   if (reply.status != quenby::ReplyStatus::ok && reply.message.empty()) std::abort();
   return 0;
 }

@@ -46,7 +46,7 @@ Result<nlohmann::json> pull_ollama_model(const Arguments& args, const HostServic
 
 }  // namespace
 
-void add_ai_commands(std::vector<CommandSpec>& table) {
+void add_ai_commands(std::vector<CommandDefinition>& table) {
   table.push_back({.name = "quenby_create_ai_approval_token",
                    .body = create_approval_token,
                    .synchronous = true,

@@ -27,7 +27,7 @@ struct CommandReply {
 
 using CommandBody = std::function<Result<nlohmann::json>(const Arguments&, const HostServices&)>;
 
-struct CommandSpec {
+struct CommandDefinition {
   std::string name;
   CommandBody body;
   // Answered at once on the delivering thread instead of on the worker pool.

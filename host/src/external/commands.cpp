@@ -14,7 +14,7 @@ Result<nlohmann::json> open_external_url(const Arguments& args, const HostServic
 
 }  // namespace
 
-void add_external_commands(std::vector<CommandSpec>& table) {
+void add_external_commands(std::vector<CommandDefinition>& table) {
   table.push_back({.name = "quenby_open_external_url",
                    .body = open_external_url,
                    .synchronous = false,

@@ -3,20 +3,20 @@
 namespace quenby {
 
 void CommandDispatcher::dispatch(std::string name, nlohmann::json args, Reply reply) {
-  const CommandSpec* spec = table_.find(name);
-  if (spec == nullptr) {
+  const CommandDefinition* definition = table_.find(name);
+  if (definition == nullptr) {
     reply(unknown_command_reply(name));
     return;
   }
-  if (spec->synchronous) {
+  if (definition->synchronous) {
     reply(table_.run(name, args));
     return;
   }
   // The lane is chosen here, on the issuing thread, so issue order is what counts.
   std::string lane;
-  if (!spec->ordered_by.empty() && args.is_object()) {
-    const auto it = args.find(spec->ordered_by);
-    if (it != args.end() && it->is_string()) lane = spec->ordered_by + ":" + it->get<std::string>();
+  if (!definition->ordered_by.empty() && args.is_object()) {
+    const auto it = args.find(definition->ordered_by);
+    if (it != args.end() && it->is_string()) lane = definition->ordered_by + ":" + it->get<std::string>();
   }
   auto task = [this, name = std::move(name), args = std::move(args), reply = std::move(reply)] {
     reply(table_.run(name, args));

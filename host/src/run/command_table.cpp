@@ -9,10 +9,10 @@ CommandTable::CommandTable(HostServices services) : services_(services) {
   add_external_commands(commands_);
 }
 
-const CommandSpec* CommandTable::find(std::string_view name) const {
+const CommandDefinition* CommandTable::find(std::string_view name) const {
   // Exact, byte-for-byte match: a different letter case is another (unknown) name.
-  for (const auto& spec : commands_) {
-    if (spec.name == name) return &spec;
+  for (const auto& definition : commands_) {
+    if (definition.name == name) return &definition;
   }
   return nullptr;
 }
@@ -24,10 +24,10 @@ CommandReply unknown_command_reply(std::string_view name) {
 }
 
 CommandReply CommandTable::run(std::string_view name, const nlohmann::json& args) const {
-  const CommandSpec* spec = find(name);
-  if (spec == nullptr) return unknown_command_reply(name);
-  const Arguments arguments(spec->name, args);
-  auto result = spec->body(arguments, services_);
+  const CommandDefinition* definition = find(name);
+  if (definition == nullptr) return unknown_command_reply(name);
+  const Arguments arguments(definition->name, args);
+  auto result = definition->body(arguments, services_);
   if (result) return {.status = ReplyStatus::ok, .value = std::move(*result), .message = {}};
   const Failure& failure = result.error();
   return {.status = failure.kind == FailureKind::bad_arguments ? ReplyStatus::bad_arguments

@@ -16,24 +16,24 @@ class CommandTable {
  public:
   explicit CommandTable(HostServices services);
 
-  [[nodiscard]] const CommandSpec* find(std::string_view name) const;
+  [[nodiscard]] const CommandDefinition* find(std::string_view name) const;
   [[nodiscard]] const HostServices& services() const { return services_; }
-  [[nodiscard]] const std::vector<CommandSpec>& commands() const { return commands_; }
+  [[nodiscard]] const std::vector<CommandDefinition>& commands() const { return commands_; }
 
   // Decodes and runs one command on the calling thread.
   [[nodiscard]] CommandReply run(std::string_view name, const nlohmann::json& args) const;
 
  private:
   HostServices services_;
-  std::vector<CommandSpec> commands_;
+  std::vector<CommandDefinition> commands_;
 };
 
 CommandReply unknown_command_reply(std::string_view name);
 
 // Each module adds its own commands.
-void add_storage_commands(std::vector<CommandSpec>& table);
-void add_secrets_commands(std::vector<CommandSpec>& table);
-void add_ai_commands(std::vector<CommandSpec>& table);
-void add_external_commands(std::vector<CommandSpec>& table);
+void add_storage_commands(std::vector<CommandDefinition>& table);
+void add_secrets_commands(std::vector<CommandDefinition>& table);
+void add_ai_commands(std::vector<CommandDefinition>& table);
+void add_external_commands(std::vector<CommandDefinition>& table);
 
 }  // namespace quenby

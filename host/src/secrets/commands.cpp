@@ -33,7 +33,7 @@ Result<nlohmann::json> remove_secret(const Arguments& args, const HostServices& 
 
 }  // namespace
 
-void add_secrets_commands(std::vector<CommandSpec>& table) {
+void add_secrets_commands(std::vector<CommandDefinition>& table) {
   table.push_back({.name = "quenby_save_cloud_provider_secret", .body = save_secret, .synchronous = false, .ordered_by = {}});
   table.push_back({.name = "quenby_get_cloud_provider_secret", .body = get_secret, .synchronous = false, .ordered_by = {}});
   table.push_back({.name = "quenby_has_cloud_provider_secret", .body = has_secret, .synchronous = false, .ordered_by = {}});

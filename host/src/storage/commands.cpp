@@ -31,7 +31,7 @@ Result<nlohmann::json> remove_value(const Arguments& args, const HostServices& s
 
 }  // namespace
 
-void add_storage_commands(std::vector<CommandSpec>& table) {
+void add_storage_commands(std::vector<CommandDefinition>& table) {
   table.push_back({.name = "quenby_read_storage_values", .body = read_values, .synchronous = false, .ordered_by = {}});
   table.push_back({.name = "quenby_write_storage_value", .body = write_value, .synchronous = false, .ordered_by = "key"});
   table.push_back({.name = "quenby_remove_storage_value", .body = remove_value, .synchronous = false, .ordered_by = "key"});

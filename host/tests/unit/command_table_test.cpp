@@ -16,9 +16,9 @@ TEST(CommandTable, HasExactlyTheTwelveCommandsAndOneSynchronous) {
       "quenby_pull_ollama_model",        "quenby_open_external_url"};
   ASSERT_EQ(host.table->commands().size(), names.size());
   for (const auto& name : names) {
-    const CommandSpec* spec = host.table->find(name);
-    ASSERT_NE(spec, nullptr) << name;
-    EXPECT_EQ(spec->synchronous, name == "quenby_create_ai_approval_token") << name;
+    const CommandDefinition* definition = host.table->find(name);
+    ASSERT_NE(definition, nullptr) << name;
+    EXPECT_EQ(definition->synchronous, name == "quenby_create_ai_approval_token") << name;
   }
 }
 
