@@ -10,6 +10,8 @@ export default defineConfig({
   plugins: [react()],
   test: {
     restoreMocks: true,
+    // Screens mount the whole router; on a busy two-core machine that can take several seconds.
+    testTimeout: 30_000,
     setupFiles: ['./vitest.setup.ts'],
     projects: [
       {
