@@ -188,6 +188,11 @@ try {
   const { wall, thread } = perKeyTimes(trace);
   if (process.env.BREAKDOWN) printBreakdown(trace, wall.length);
 
+  const burst = await countDraftWrites(
+    page,
+    ' and a fast burst of typing '.repeat(8).slice(0, 200),
+  );
+
   // The same key presses into a bare editable block on a blank page, in the same browser: the
   // floor this machine sets, whatever the app does.
   const bare = await page.context().newPage();
@@ -200,10 +205,6 @@ try {
   const floor = perKeyTimes(await traceTyping(bare, await bare.context().newCDPSession(bare)));
   await bare.close();
 
-  const burst = await countDraftWrites(
-    page,
-    ' and a fast burst of typing '.repeat(8).slice(0, 200),
-  );
   console.log(`Entries stored: ${entries.length}`);
   console.log(`Key presses traced: ${wall.length} (one every ${pauseMs} ms)`);
   for (const [label, times] of [

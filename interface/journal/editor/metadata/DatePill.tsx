@@ -36,6 +36,8 @@ export function DatePill({ date, onChange, open, onOpenChange }: DatePillProps) 
         <DayPicker
           mode="single"
           required
+          // Weeks start on Monday, as in the journal's own calendar.
+          weekStartsOn={1}
           selected={date}
           defaultMonth={date}
           disabled={{ after: now }}
