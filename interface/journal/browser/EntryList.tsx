@@ -17,10 +17,13 @@ import { searchExcerpt } from '../search';
 import { entryTime } from '../entry-memo';
 import { lookOf, shortDate, type JournalLook } from './display';
 import { FlagBadges, JournalDot } from './FlagBadges';
-import { layoutRows, visibleRange, type ListRow } from './list-rows';
+import { layoutRows, rowsBetween, visibleRange } from './list-rows';
 
 // Rows drawn beyond each edge of the viewport, so a quick scroll never shows blank space.
-const overscanPixels = 640;
+const overscanPixels = 420;
+// The drawn range moves in steps of this many rows, so scrolling redraws the list now and then
+// rather than at every row.
+const rangeStep = 6;
 
 interface EntryRowProps {
   entry: Entry;
@@ -129,12 +132,14 @@ export function EntryList({
   const measure = useCallback(() => {
     const element = scroller.current;
     if (!element) return;
-    const [start, end] = visibleRange(
-      layout.rows,
+    const [first, last] = visibleRange(
+      layout,
       element.scrollTop,
       element.clientHeight || window.innerHeight,
       overscanPixels,
     );
+    const start = Math.floor(first / rangeStep) * rangeStep;
+    const end = Math.min(layout.rowCount, Math.ceil(last / rangeStep) * rangeStep);
     setRange((current) => (current[0] === start && current[1] === end ? current : [start, end]));
   }, [layout]);
 
@@ -164,7 +169,7 @@ export function EntryList({
     );
   }
 
-  const visible: ListRow[] = layout.rows.slice(range[0], range[1]);
+  const visible = rowsBetween(layout, range[0], range[1]);
   return (
     <div className="q-list-view">
       {bar}

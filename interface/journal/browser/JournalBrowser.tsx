@@ -222,6 +222,11 @@ export function JournalBrowser() {
           {view === 'calendar' ? (
             <JournalCalendar
               entries={listed}
+              order={
+                shown.filters.sort === 'newest' || shown.filters.sort === 'oldest'
+                  ? shown.filters.sort
+                  : 'other'
+              }
               looks={looks}
               month={month}
               selectedDay={selectedDay}
@@ -283,6 +288,8 @@ export function JournalBrowser() {
           }}
           onMoveAndDelete={(targetId) => {
             deleteJournal(managed.id, targetId);
+            // The journal being shown is gone: show everything rather than an empty page.
+            if (selectedJournal === managed.id) setSelectedJournal('all');
             setManagedId(null);
           }}
         />

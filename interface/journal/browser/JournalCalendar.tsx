@@ -15,6 +15,7 @@ import {
   sameDay,
   shiftMonth,
   type CalendarMonth,
+  type ListOrder,
 } from './calendar-grid';
 import { lookOf, monthDay, weekdayMonthDay, type JournalLook } from './display';
 import { FlagBadges, JournalDot } from './FlagBadges';
@@ -24,6 +25,8 @@ const weekdays = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
 interface JournalCalendarProps {
   /** The result list. */
   entries: readonly Entry[];
+  /** How the result list is sorted. */
+  order: ListOrder;
   looks: ReadonlyMap<string, JournalLook>;
   month: CalendarMonth;
   selectedDay: Date;
@@ -92,6 +95,7 @@ const DayCell = memo(function DayCell({
 /** The month grid: six weeks from the Monday on or before the 1st. */
 export function JournalCalendar({
   entries,
+  order,
   looks,
   month,
   selectedDay,
@@ -101,8 +105,11 @@ export function JournalCalendar({
   onToday,
 }: JournalCalendarProps) {
   const days = useMemo(() => calendarDays(month), [month]);
-  const byDay = useMemo(() => gridEntries(entries, month), [entries, month]);
-  const dayEntries = useMemo(() => entriesOnDay(entries, selectedDay), [entries, selectedDay]);
+  const byDay = useMemo(() => gridEntries(entries, month, order), [entries, month, order]);
+  const dayEntries = useMemo(
+    () => entriesOnDay(entries, selectedDay, order),
+    [entries, selectedDay, order],
+  );
   const none: readonly Entry[] = [];
   return (
     <div className="q-calendar-view">

@@ -1,5 +1,5 @@
 import { X } from 'lucide-react';
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { Select } from '../../ui';
 import { SegmentedControl } from '../../ui/primitives/segmented';
 import { defaultJournal } from '../normalise';
@@ -51,6 +51,12 @@ export function JournalManager({
   // A target that has since gone counts as none.
   const target = others.some((item) => item.id === targetId) ? targetId : '';
 
+  // Keyboard users land in the panel when it opens.
+  const panel = useRef<HTMLElement>(null);
+  useEffect(() => {
+    panel.current?.focus();
+  }, []);
+
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key === 'Escape' && !event.defaultPrevented) onClose();
@@ -63,7 +69,14 @@ export function JournalManager({
   const showsYear = form.kind === 'year' || form.kind === 'month';
 
   return (
-    <aside className="q-manager" role="dialog" aria-modal="false" aria-labelledby="q-manager-title">
+    <aside
+      ref={panel}
+      className="q-manager"
+      role="dialog"
+      aria-modal="false"
+      aria-labelledby="q-manager-title"
+      tabIndex={-1}
+    >
       <header className="q-manager__header">
         <div>
           <h2 id="q-manager-title" className="q-manager__title">

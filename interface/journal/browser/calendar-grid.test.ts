@@ -1,6 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import { entry, local } from '../testing/fixtures';
-import { calendarDays, entriesOnDay, gridEntries, dayKey, shiftMonth } from './calendar-grid';
+import { queryEntries } from '../query';
+import {
+  calendarDays,
+  dayKey,
+  entriesInSpan,
+  entriesOnDay,
+  gridEntries,
+  shiftMonth,
+} from './calendar-grid';
 
 const iso = (date: Date) =>
   `${date.getFullYear()}-${String(date.getMonth() + 1).padStart(2, '0')}-${String(date.getDate()).padStart(2, '0')}`;
@@ -64,5 +72,27 @@ describe('calendar grid', () => {
     expect(
       entriesOnDay([early, spill, late], new Date(2026, 2, 9, 15)).map((item) => item.title),
     ).toEqual(['late', 'early']);
+  });
+
+  it('finds a span in a list sorted by date the same as by scanning', () => {
+    const times = [
+      local(2026, 2, 31, 23, 59),
+      local(2026, 3, 1, 0, 0),
+      local(2026, 2, 1, 0, 0),
+      local(2026, 1, 28, 23, 59),
+      local(2026, 2, 15),
+      local(2026, 2, 15),
+      'not a date',
+    ];
+    const list = times.map((date, index) => entry({ id: `span-${index}`, date }));
+    const from = new Date(2026, 2, 1).getTime();
+    const until = new Date(2026, 3, 1).getTime();
+    const ids = (found: { id: string }[]) => found.map((item) => item.id).sort();
+    const scanned = ids(entriesInSpan(list, from, until));
+    expect(scanned).toEqual(['span-0', 'span-2', 'span-4', 'span-5']);
+    for (const sort of ['newest', 'oldest'] as const) {
+      const sorted = queryEntries(list, { sort }).entries;
+      expect(ids(entriesInSpan(sorted, from, until, sort))).toEqual(scanned);
+    }
   });
 });

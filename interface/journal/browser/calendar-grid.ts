@@ -51,22 +51,72 @@ function newestFirst(entries: Entry[]): Entry[] {
   return entries.sort((a, b) => entryTime(b) - entryTime(a));
 }
 
+/** How the list is ordered: by date either way lets a span be found rather than scanned. */
+export type ListOrder = 'newest' | 'oldest' | 'other';
+
+// A time that does not parse sorts last in both date orders.
+function orderedTime(entry: Entry, order: ListOrder): number {
+  const time = entryTime(entry);
+  if (!Number.isNaN(time)) return time;
+  return order === 'newest' ? Number.NEGATIVE_INFINITY : Number.POSITIVE_INFINITY;
+}
+
+/** The first index whose entry passes `after` (which must hold for a tail of the list). */
+function firstIndex(entries: readonly Entry[], after: (entry: Entry) => boolean): number {
+  let low = 0;
+  let high = entries.length;
+  while (low < high) {
+    const middle = (low + high) >>> 1;
+    if (after(entries[middle]!)) high = middle;
+    else low = middle + 1;
+  }
+  return low;
+}
+
+/** The entries dated from `from` (inclusive) to `until` (exclusive), in list order. */
+export function entriesInSpan(
+  entries: readonly Entry[],
+  from: number,
+  until: number,
+  order: ListOrder = 'other',
+): Entry[] {
+  if (order === 'newest') {
+    const start = firstIndex(entries, (entry) => orderedTime(entry, order) < until);
+    const found: Entry[] = [];
+    for (let index = start; index < entries.length; index += 1) {
+      if (orderedTime(entries[index]!, order) < from) break;
+      found.push(entries[index]!);
+    }
+    return found;
+  }
+  if (order === 'oldest') {
+    const start = firstIndex(entries, (entry) => orderedTime(entry, order) >= from);
+    const found: Entry[] = [];
+    for (let index = start; index < entries.length; index += 1) {
+      if (orderedTime(entries[index]!, order) >= until) break;
+      found.push(entries[index]!);
+    }
+    return found;
+  }
+  return entries.filter((entry) => {
+    const time = entryTime(entry);
+    return time >= from && time < until;
+  });
+}
+
 /**
  * The entries of each day from `start` (inclusive) to `end` (exclusive), newest first, keyed by
- * `dayKey`. Only the entries inside the span are looked at beyond their time.
+ * `dayKey`.
  */
 export function entriesByDay(
   entries: readonly Entry[],
   start: Date,
   end: Date,
+  order: ListOrder = 'other',
 ): Map<string, Entry[]> {
-  const from = start.getTime();
-  const until = end.getTime();
   const days = new Map<string, Entry[]>();
-  for (const entry of entries) {
-    const time = entryTime(entry);
-    if (!(time >= from && time < until)) continue;
-    const key = dayKey(new Date(time));
+  for (const entry of entriesInSpan(entries, start.getTime(), end.getTime(), order)) {
+    const key = dayKey(new Date(entryTime(entry)));
     const list = days.get(key);
     if (list) list.push(entry);
     else days.set(key, [entry]);
@@ -76,7 +126,11 @@ export function entriesByDay(
 }
 
 /** The entries of the grid's six weeks, by day. */
-export function gridEntries(entries: readonly Entry[], month: CalendarMonth): Map<string, Entry[]> {
+export function gridEntries(
+  entries: readonly Entry[],
+  month: CalendarMonth,
+  order: ListOrder = 'other',
+): Map<string, Entry[]> {
   const days = calendarDays(month);
   const first = days[0]!;
   const last = days[days.length - 1]!;
@@ -84,14 +138,19 @@ export function gridEntries(entries: readonly Entry[], month: CalendarMonth): Ma
     entries,
     first,
     localDay(last.getFullYear(), last.getMonth(), last.getDate() + 1),
+    order,
   );
 }
 
 /** The entries of one local day, newest first. */
-export function entriesOnDay(entries: readonly Entry[], day: Date): Entry[] {
+export function entriesOnDay(
+  entries: readonly Entry[],
+  day: Date,
+  order: ListOrder = 'other',
+): Entry[] {
   const start = localDay(day.getFullYear(), day.getMonth(), day.getDate());
   const end = localDay(day.getFullYear(), day.getMonth(), day.getDate() + 1);
-  return entriesByDay(entries, start, end).get(dayKey(start)) ?? [];
+  return entriesByDay(entries, start, end, order).get(dayKey(start)) ?? [];
 }
 
 /** "1 entry", "3 entries", "0 entries". */

@@ -365,6 +365,32 @@ try {
   console.log(
     `  entry rows in the page at most: ${scroll.rowsMax} (list height ${scroll.scrollHeight} px)`,
   );
+
+  // Bulk delete: each entry goes through the store's own deletion, which writes the whole list.
+  await page.evaluate(() => {
+    document.querySelector('.q-list')!.scrollTop = 0;
+  });
+  await page.getByRole('button', { name: 'Select', exact: true }).click();
+  const selectButtons = page.getByRole('button', { name: /^Select (?!all)/ });
+  const count = 5;
+  for (let index = 0; index < count; index += 1) await selectButtons.first().click();
+  await page.getByText(`${count} selected`).waitFor();
+  await page.getByRole('button', { name: 'Delete', exact: true }).click();
+  await arm(page, 'click');
+  const deleted = await traced(page, async () => {
+    const started = performance.now();
+    await page.getByRole('button', { name: `Delete ${count}` }).click();
+    await page.getByText('Select entries when you want to make changes in bulk.').waitFor();
+    return performance.now() - started;
+  });
+  const mainThread = mainThreadOf(deleted.events, 'bench:step');
+  console.log(
+    `Bulk delete of ${count} entries: ${deleted.result.toFixed(0)} ms from the driver's click`,
+  );
+  if (mainThread) {
+    const kinds = selfTimeByName(deleted.events, mainThread.pid, mainThread.tid, 6);
+    console.log(`  main thread, self time by kind (ms): ${kinds.join(', ')}`);
+  }
 } finally {
   await world.close();
 }
