@@ -1,7 +1,7 @@
 // Times key presses on the new-entry screen against the real host holding a thirty-year journal
 // (10,950 entries): main-thread time per key press from a Chromium performance trace, and the
 // number of draft writes in flight during a fast burst. Not part of the test run.
-//   KEYS (200) key presses, one every PAUSE_MS (60) ms; BREAKDOWN=1 prints where the main
+//   ENTRIES (10950) stored entries, KEYS (200) key presses, one every PAUSE_MS (60) ms; BREAKDOWN=1 prints where the main
 //   thread's time went by trace slice, PROFILE=1 the hottest functions of a CPU profile first.
 import type { CDPSession, Page } from 'playwright-core';
 import { goInApp, ipc, openApp, openWorld } from '../../../e2e/harness';
@@ -9,6 +9,7 @@ import { generateJournal } from '../../bench/generate-journal';
 
 const keys = Number(process.env.KEYS ?? 200);
 const pauseMs = Number(process.env.PAUSE_MS ?? 60);
+const days = Number(process.env.ENTRIES ?? 10_950);
 
 interface TraceEvent {
   name: string;
@@ -141,7 +142,7 @@ async function countDraftWrites(page: Page, text: string) {
 
 const world = await openWorld();
 try {
-  const { entries } = generateJournal();
+  const { entries } = generateJournal(days);
   const answer = await ipc(world.host, 'quenby_write_storage_value', {
     key: 'norv.entries.v1',
     value: JSON.stringify(entries),

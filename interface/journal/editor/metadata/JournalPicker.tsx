@@ -1,5 +1,5 @@
 import { Check, Plus } from 'lucide-react';
-import { useState } from 'react';
+import { useEffect, useId, useState } from 'react';
 import { QuietTextField } from '../../../ui';
 import { PopoverPanel } from '../../../ui/primitives/popover-panel';
 import type { Journal } from '../../records';
@@ -25,6 +25,9 @@ function NewJournalForm({
   const { createJournal } = useJournals();
   const [name, setName] = useState('');
   const [color, setColor] = useState(journalColors[0]!);
+  const nameId = useId();
+  // The form replaces the list the pointer was on: the name field takes the keys at once.
+  useEffect(() => document.getElementById(nameId)?.focus(), [nameId]);
   const create = () => {
     const trimmed = name.trim();
     if (trimmed === '') return;
@@ -37,6 +40,7 @@ function NewJournalForm({
         <QuietTextField
           value={name}
           onChange={setName}
+          id={nameId}
           label="New journal name"
           placeholder="Name this journal…"
           commitOnEnter

@@ -96,6 +96,23 @@ describe('the new-entry screen', () => {
     expect(stored(draftsKey)).toEqual([]);
   });
 
+  it('creates a journal from the picker, chooses it and keeps it in the draft', async () => {
+    await renderAt('/new');
+    fireEvent.click(button(/^Journal: /));
+    fireEvent.click(await screen.findByRole('button', { name: 'New journal' }));
+    expect(button('Create').disabled).toBe(true);
+    // The name field has the keys at once.
+    for (const key of '  Letters ') fireEvent.keyDown(window, { key });
+    fireEvent.click(screen.getAllByRole('button', { name: 'Pick color' })[2]!);
+    fireEvent.keyDown(window, { key: 'Enter' });
+    const journals =
+      stored<Array<{ id: string; name: string; color: string; autoRule: unknown }>>(journalsKey);
+    const letters = journals.find((j) => j.name === 'Letters')!;
+    expect(letters).toMatchObject({ color: 'oklch(0.78 0.06 220)', autoRule: { kind: 'manual' } });
+    expect(button('Journal: Letters').textContent).not.toContain('auto');
+    expect(stored<EntryDraft[]>(draftsKey)).toMatchObject([{ journalId: letters.id }]);
+  });
+
   it('adds nothing for a custom mood whose slug is an existing mood', async () => {
     await renderAt('/new');
     fireEvent.click(button('Add Mood'));
