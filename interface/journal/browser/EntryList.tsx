@@ -157,6 +157,19 @@ export function EntryList({
     if (scroller.current) scroller.current.scrollTop = 0;
   }, [scrollKey]);
 
+  // While the list moves, rows passing under a resting pointer would each start their hover
+  // transitions; the rows ignore the pointer until scrolling stops.
+  const scrollRest = useRef<number | undefined>(undefined);
+  const onScroll = useCallback(() => {
+    measure();
+    const element = scroller.current;
+    if (!element) return;
+    element.classList.add('is-scrolling');
+    window.clearTimeout(scrollRest.current);
+    scrollRest.current = window.setTimeout(() => element.classList.remove('is-scrolling'), 160);
+  }, [measure]);
+  useEffect(() => () => window.clearTimeout(scrollRest.current), []);
+
   if (entries.length === 0) {
     return (
       <div className="q-list-empty">
@@ -173,7 +186,7 @@ export function EntryList({
   return (
     <div className="q-list-view">
       {bar}
-      <div className="q-list" ref={scroller} onScroll={measure} aria-label="Entries" role="region">
+      <div className="q-list" ref={scroller} onScroll={onScroll} aria-label="Entries" role="region">
         <div className="q-list__space" style={{ height: layout.height }}>
           {visible.map((row) =>
             row.kind === 'month' ? (

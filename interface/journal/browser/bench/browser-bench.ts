@@ -8,7 +8,14 @@
 import type { Page } from 'playwright-core';
 import { ipc, openApp, openWorld } from '../../../e2e/harness';
 import { generateJournal } from '../../bench/generate-journal';
-import { mainThreadOf, selfTimeByName, selfTimeInSteps, traced, workPerMark } from './trace';
+import {
+  dispatchesByType,
+  mainThreadOf,
+  selfTimeByName,
+  selfTimeInSteps,
+  traced,
+  workPerMark,
+} from './trace';
 import type { Journal } from '../../records';
 
 interface Timings {
@@ -331,25 +338,31 @@ try {
   // Warm up: the first search builds every entry's search text once.
   await typeSearch(page, 'qu');
 
-  console.log('Calendar view');
-  await measure(page, 'search keystroke ("harbour", typed and erased)', () =>
-    typeSearch(page, 'harbour'),
-  );
-  await measure(page, 'search keystroke (rare word "zzq")', () => typeSearch(page, 'zzq'));
-  await measure(page, 'privacy filter change', () => changePrivacy(page, 3));
-  await measure(page, 'journal change', () => chooseJournals(page, 3));
-
+  const only = process.env.BENCH_ONLY;
+  if (only !== 'scroll') {
+    console.log('Calendar view');
+    await measure(page, 'search keystroke ("harbour", typed and erased)', () =>
+      typeSearch(page, 'harbour'),
+    );
+    await measure(page, 'search keystroke (rare word "zzq")', () => typeSearch(page, 'zzq'));
+    await measure(page, 'privacy filter change', () => changePrivacy(page, 3));
+    await measure(page, 'journal change', () => chooseJournals(page, 3));
+  }
   await page.getByRole('radio', { name: 'List' }).click();
   await page.getByRole('region', { name: 'Entries' }).waitFor();
-  console.log('List view');
-  await measure(page, 'search keystroke ("harbour", typed and erased)', () =>
-    typeSearch(page, 'harbour'),
-  );
-  await measure(page, 'search keystroke (rare word "zzq")', () => typeSearch(page, 'zzq'));
-  await measure(page, 'privacy filter change', () => changePrivacy(page, 3));
-  await measure(page, 'journal change', () => chooseJournals(page, 3));
+  if (only !== 'scroll') {
+    console.log('List view');
+    await measure(page, 'search keystroke ("harbour", typed and erased)', () =>
+      typeSearch(page, 'harbour'),
+    );
+    await measure(page, 'search keystroke (rare word "zzq")', () => typeSearch(page, 'zzq'));
+    await measure(page, 'privacy filter change', () => changePrivacy(page, 3));
+    await measure(page, 'journal change', () => chooseJournals(page, 3));
+  }
 
-  const { result: scroll, events: scrollEvents } = await traced(page, () => scrollList(page));
+  const { result: scroll, events: scrollEvents } = await traced(page, () =>
+    profiled(page, () => scrollList(page)),
+  );
   const frames = scroll.frames.filter((frame) => frame < 1000);
   const slow = frames.filter((frame) => frame > 20).length;
   console.log('List scrolling (wheel, 240 x 100 px, then a jump to the middle)');
@@ -361,6 +374,8 @@ try {
   if (main) {
     const kinds = selfTimeByName(scrollEvents, main.pid, main.tid);
     console.log(`  main thread, self time by kind (ms): ${kinds.join(', ')}`);
+    const dispatches = dispatchesByType(scrollEvents, main.pid, main.tid).slice(0, 4);
+    console.log(`  event dispatch, thread time: ${dispatches.join('; ')}`);
   }
   console.log(
     `  entry rows in the page at most: ${scroll.rowsMax} (list height ${scroll.scrollHeight} px)`,

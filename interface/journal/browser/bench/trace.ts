@@ -149,3 +149,26 @@ export function selfTimeInSteps(events: TraceEvent[], mark: string, idle: string
   );
   return selfTimeByName(inside, marks[0]!.pid, marks[0]!.tid, top);
 }
+
+/** Event dispatches on one thread by event type: how many, and their total and largest time. */
+export function dispatchesByType(events: TraceEvent[], pid: number, tid: number) {
+  const byType = new Map<string, { count: number; total: number; max: number }>();
+  for (const event of events) {
+    if (event.pid !== pid || event.tid !== tid || event.name !== 'EventDispatch' || !event.dur) {
+      continue;
+    }
+    const type = String((event.args?.data as { type?: string } | undefined)?.type ?? '?');
+    const time = (event.tdur ?? event.dur) / 1000;
+    const found = byType.get(type) ?? { count: 0, total: 0, max: 0 };
+    found.count += 1;
+    found.total += time;
+    found.max = Math.max(found.max, time);
+    byType.set(type, found);
+  }
+  return [...byType.entries()]
+    .sort((a, b) => b[1].total - a[1].total)
+    .map(
+      ([type, { count, total, max }]) =>
+        `${type} x${count}: ${total.toFixed(0)} ms, largest ${max.toFixed(1)} ms`,
+    );
+}
