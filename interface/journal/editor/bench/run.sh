@@ -5,6 +5,7 @@
 set -euo pipefail
 interface="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 cd "$interface"
+export QUENBY_BIN="${QUENBY_BIN:-$interface/../build/default/quenby}"
 out="node_modules/.cache/editor-bench"
 mkdir -p "$out"
 npx rolldown journal/editor/bench/keystroke-main.ts --platform node --format esm \
