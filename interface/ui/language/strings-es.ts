@@ -58,8 +58,8 @@ export const spanishStrings: StringsShape<typeof englishStrings> = {
   editor: {
     insert: {
       label: 'Insertar',
-      heading2: 'Título',
-      heading3: 'Subtítulo',
+      heading2: 'Encabezado',
+      heading3: 'Subencabezado',
       quote: 'Cita',
       bulleted: 'Lista con viñetas',
       numbered: 'Lista numerada',
