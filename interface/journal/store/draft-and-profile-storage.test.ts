@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { normaliseDrafts } from '../normalise';
 import { clearDrafts, latestDraft, readDrafts, removeDraft, saveDraft } from './draft-storage';
 import { readProfile, saveProfileName } from './profile-storage';
 
@@ -44,6 +45,41 @@ describe('drafts in storage', () => {
       ]),
     );
     expect(latestDraft()?.id).toBe('draft-b');
+  });
+});
+
+describe('drafts saved on every key press', () => {
+  it('reads a list written elsewhere afresh, never the one it wrote last', () => {
+    const mine = saveDraft({ title: 'Mine', body: '<p>a</p>' });
+    saveDraft({ body: '<p>ab</p>' }, mine.id);
+    // A restore or another window replaces the list under the same key.
+    localStorage.setItem(
+      draftsKey,
+      JSON.stringify([{ id: 'draft-other', title: 'Restored', updatedAt: '2026-03-01T00:00:00Z' }]),
+    );
+    expect(readDrafts().map((draft) => draft.id)).toEqual(['draft-other']);
+    saveDraft({ body: '<p>abc</p>' }, mine.id);
+    expect(readDrafts().map((draft) => [draft.id, draft.title, draft.body])).toEqual([
+      [mine.id, '', '<p>abc</p>'],
+      ['draft-other', 'Restored', ''],
+    ]);
+    localStorage.setItem(draftsKey, '{not json');
+    expect(readDrafts()).toEqual([]);
+  });
+
+  it('gives after a save exactly what a fresh read of the stored text gives', () => {
+    // A draft stamped in the future (a clock set back since) stays first on a fresh read.
+    localStorage.setItem(
+      draftsKey,
+      JSON.stringify([{ id: 'draft-later', title: 'Later', updatedAt: '2027-01-01T00:00:00Z' }]),
+    );
+    const saved = saveDraft({ title: 'Now' });
+    const fresh = normaliseDrafts(JSON.parse(localStorage.getItem(draftsKey)!));
+    expect(readDrafts()).toEqual(fresh);
+    expect(latestDraft()?.id).toBe('draft-later');
+    // What callers do with the list they were given does not reach the next read.
+    readDrafts().pop();
+    expect(readDrafts().map((draft) => draft.id)).toEqual(['draft-later', saved.id]);
   });
 });
 

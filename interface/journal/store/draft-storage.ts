@@ -1,13 +1,44 @@
 // Drafts live only in storage: every operation reads the list, changes it and writes it back.
 
-import { readStoredJson, storageKeys, writeStoredJson } from '../../foundation';
+import { readStoredText, storageKeys, writeStoredText } from '../../foundation';
 import { putDraft, withoutDraft } from '../drafts';
 import { normaliseDrafts } from '../normalise';
 import type { DraftFields, EntryDraft } from '../records';
 
+/** The newest text of the list this module wrote or read, with the drafts it stands for. */
+let known: { text: string; drafts: readonly EntryDraft[] } | undefined;
+
+const byNewest = (a: EntryDraft, b: EntryDraft) =>
+  Date.parse(b.updatedAt) - Date.parse(a.updatedAt);
+
+function parseDrafts(text: string | null): EntryDraft[] {
+  if (text === null || text === '') return [];
+  try {
+    return normaliseDrafts(JSON.parse(text) as unknown);
+  } catch {
+    return [];
+  }
+}
+
 /** The stored drafts, newest first. */
 export function readDrafts(): EntryDraft[] {
-  return normaliseDrafts(readStoredJson(storageKeys.entryDrafts, []));
+  // The new-entry screen saves on every key press: when storage still holds the text written
+  // last, its drafts are already known, and a long body (pictures included) is not parsed and
+  // normalised again for every key. Any other text is read afresh.
+  const text = readStoredText(storageKeys.entryDrafts);
+  if (known === undefined || text !== known.text) {
+    const drafts = parseDrafts(text);
+    known = text === null ? undefined : { text, drafts };
+    return [...drafts];
+  }
+  return [...known.drafts];
+}
+
+function writeDrafts(drafts: readonly EntryDraft[]): void {
+  const text = JSON.stringify(drafts);
+  writeStoredText(storageKeys.entryDrafts, text);
+  // What a fresh read of this text gives: the same drafts (already normalised), newest first.
+  known = { text, drafts: [...drafts].sort(byNewest) };
 }
 
 /** The draft the new-entry screen restores, if any. */
@@ -18,14 +49,14 @@ export function latestDraft(): EntryDraft | undefined {
 /** Saves the draft of that id (a new one without an id) and returns it as stored. */
 export function saveDraft(fields: DraftFields, id?: string): EntryDraft {
   const { draft, drafts } = putDraft(readDrafts(), fields, id);
-  writeStoredJson(storageKeys.entryDrafts, drafts);
+  writeDrafts(drafts);
   return draft;
 }
 
 export function removeDraft(id: string): void {
-  writeStoredJson(storageKeys.entryDrafts, withoutDraft(readDrafts(), id));
+  writeDrafts(withoutDraft(readDrafts(), id));
 }
 
 export function clearDrafts(): void {
-  writeStoredJson(storageKeys.entryDrafts, []);
+  writeDrafts([]);
 }

@@ -112,6 +112,53 @@ describe('keeping in step with the value', () => {
     });
     expect(view.onChange).toHaveBeenLastCalledWith('<p>one</p><p>two</p>');
   });
+
+  it('reports the whole document after edits inside, between and around unchanged blocks', () => {
+    const view = mount(
+      '<h2>Harbour</h2><p>The <strong>boats</strong> were in.</p>' +
+        '<img src="data:image/jpeg;base64,AAAA" alt="Quay"><ul><li><p>rope</p></li></ul><p>End</p>',
+    );
+    const editor = view.editor();
+    // Where a piece of text starts in the current document.
+    const at = (text: string) => {
+      let found = -1;
+      editor.state.doc.descendants((node, pos) => {
+        const index = node.isText ? node.text!.indexOf(text) : -1;
+        if (found < 0 && index >= 0) found = pos + index;
+      });
+      return found;
+    };
+    const edits: Array<[string, () => void]> = [
+      ['typing inside a paragraph', () => editor.commands.insertContentAt(at('boats'), 'small ')],
+      ['typing inside a list item', () => editor.commands.insertContentAt(at('rope'), 'tarred ')],
+      [
+        'marking a word',
+        () =>
+          editor
+            .chain()
+            .setTextSelection({ from: at('Harbour'), to: at('bour') })
+            .setBold()
+            .run(),
+      ],
+      [
+        'adding a block at the end',
+        () => editor.commands.insertContentAt(editor.state.doc.content.size, '<hr>'),
+      ],
+      ['removing a block', () => editor.commands.deleteRange({ from: 0, to: 9 })],
+      ['undoing the removal', () => editor.commands.undo()],
+      ['emptying the document', () => editor.commands.clearContent(true)],
+      ['undoing that', () => editor.commands.undo()],
+    ];
+    for (const [what, edit] of edits) {
+      act(() => void edit());
+      expect(view.onChange.mock.lastCall?.[0], what).toBe(editor.getHTML());
+    }
+    expect(editor.getHTML()).toBe(
+      '<h2><strong>Har</strong>bour</h2><p>The small <strong>boats</strong> were in.</p>' +
+        '<img class="quenby-editor-image" src="data:image/jpeg;base64,AAAA" alt="Quay">' +
+        '<ul><li><p>tarred rope</p></li></ul><p>End</p><hr>',
+    );
+  });
 });
 
 describe('the typing mark', () => {

@@ -73,6 +73,9 @@ export const EntryEditor = memo(function EntryEditor({
     autofocus: initial.autoFocusEnd ? 'end' : false,
     immediatelyRender: true,
     shouldRerenderOnTransaction: false,
+    // Nothing here listens for deletions; left on, the editor works out what every edit deleted
+    // on a timer after each key press.
+    enableCoreExtensions: { delete: false },
     editorProps: { attributes: { class: 'quenby-editor__text', spellcheck: 'true' } },
     onUpdate: ({ editor: current }) => {
       htmlReader.current ??= createHtmlReader(current);
