@@ -1,11 +1,13 @@
 // What the browser derives from an entry on every keystroke (its times, its plain text, its
-// search text) is remembered per entry object. Each remembered value is checked against the
-// fields it was made from before use, so an entry changed in place is worked out again and
-// results stay exact.
+// search text) is remembered per entry object, checked against the fields it was made from.
+// On top of that, each entry list gets an index: the same values for all its entries in flat
+// columns, so that a query over decades of entries reads a few arrays instead of visiting ten
+// thousand scattered objects. Entries are values: the store replaces an entry to change it, so
+// the index follows the list and its entry objects, not their fields.
 
 import { plainTextFromBody } from './body-text';
 import type { Entry } from './records';
-import { normaliseSearchText, trigramSet } from './search-text';
+import { normaliseSearchText, trigramSet, trigramWords } from './search-text';
 
 type SearchFields = Pick<Entry, 'title' | 'body' | 'moodIds' | 'topicIds' | 'journalId'>;
 
@@ -52,27 +54,6 @@ export function entryMemo(entry: object): EntryMemo {
     memos.set(entry, memo);
   }
   return memo;
-}
-
-// The store hands the same list to every query while the user types: remembering the memo of
-// each position saves a lookup per entry per keystroke.
-const listMemos = new WeakMap<readonly object[], EntryMemo[]>();
-
-/** Memos aligned with `entries`; take each with `memoAt`. */
-export function memosOfList(entries: readonly object[]): EntryMemo[] {
-  let list = listMemos.get(entries);
-  if (!list) {
-    list = [];
-    listMemos.set(entries, list);
-  }
-  return list;
-}
-
-export function memoAt(list: EntryMemo[], entries: readonly object[], index: number): EntryMemo {
-  const entry = entries[index]!;
-  const memo = list[index];
-  if (memo !== undefined && memo.entry === entry) return memo;
-  return (list[index] = entryMemo(entry));
 }
 
 export function memoTime(memo: EntryMemo, entry: Pick<Entry, 'date'>): number {
@@ -150,4 +131,106 @@ export function memoSearch(
 /** The entry's date in milliseconds. */
 export function entryTime(entry: Pick<Entry, 'date'>): number {
   return memoTime(entryMemo(entry), entry);
+}
+
+/** Flag bits of `ListIndex.flags`. */
+export const privateFlag = 1;
+export const lockedFlag = 2;
+export const aiExcludedFlag = 4;
+
+export interface SearchColumns {
+  /** Each entry's search text. */
+  texts: string[];
+  /** Each entry's three-character piece set, `trigramWords` words per entry. */
+  trigrams: Uint32Array;
+}
+
+export interface ListIndex {
+  /** The entry objects the index was built from, position by position. */
+  readonly entries: readonly Entry[];
+  readonly times: Float64Array;
+  readonly flags: Uint8Array;
+  readonly journalIds: string[];
+  /** Built at the first search. */
+  search: SearchColumns | undefined;
+  /** Store indexes in each sort order, and each index's place in that order. */
+  readonly orders: Map<string, { order: Int32Array; places: Int32Array }>;
+  /** Recent search texts and the store indexes (ascending) whose search text holds them. */
+  readonly matches: Map<string, Int32Array>;
+}
+
+const listIndexes = new WeakMap<readonly Entry[], ListIndex>();
+
+function sameEntries(index: ListIndex, entries: readonly Entry[]): boolean {
+  const known = index.entries;
+  if (known.length !== entries.length) return false;
+  for (let at = 0; at < entries.length; at += 1) if (known[at] !== entries[at]) return false;
+  return true;
+}
+
+/** The index of `entries`, built when the list (or an entry object in it) is new. */
+export function listIndex(entries: readonly Entry[]): ListIndex {
+  const known = listIndexes.get(entries);
+  if (known && sameEntries(known, entries)) return known;
+  const count = entries.length;
+  const times = new Float64Array(count);
+  const flags = new Uint8Array(count);
+  const journalIds = new Array<string>(count);
+  for (let at = 0; at < count; at += 1) {
+    const entry = entries[at]!;
+    times[at] = memoTime(entryMemo(entry), entry);
+    flags[at] =
+      (entry.private ? privateFlag : 0) |
+      (entry.locked ? lockedFlag : 0) |
+      (entry.excludedFromAi ? aiExcludedFlag : 0);
+    journalIds[at] = entry.journalId;
+  }
+  const index: ListIndex = {
+    entries: [...entries],
+    times,
+    flags,
+    journalIds,
+    search: undefined,
+    orders: new Map(),
+    matches: new Map(),
+  };
+  listIndexes.set(entries, index);
+  return index;
+}
+
+/** The search columns of a list: every entry's search text and pieces, taken from its memo. */
+export function searchColumns(index: ListIndex): SearchColumns {
+  if (index.search) return index.search;
+  const { entries } = index;
+  const texts = new Array<string>(entries.length);
+  const trigrams = new Uint32Array(entries.length * trigramWords);
+  for (let at = 0; at < entries.length; at += 1) {
+    const entry = entries[at]!;
+    const memo = memoSearch(entryMemo(entry), entry);
+    texts[at] = memo.search;
+    trigrams.set(memo.trigrams, at * trigramWords);
+  }
+  index.search = { texts, trigrams };
+  return index.search;
+}
+
+// A query's result list carries the times of its entries, so that grouping and drawing the
+// result reads them from one array instead of looking up every entry's memo again.
+const resultTimes = new WeakMap<readonly Entry[], { entries: Entry[]; times: Float64Array }>();
+
+export function rememberTimes(list: readonly Entry[], times: Float64Array): void {
+  resultTimes.set(list, { entries: [...list], times });
+}
+
+/** The time of every entry of `list`, from what its query remembered or worked out now. */
+export function timesOf(list: readonly Entry[]): Float64Array {
+  const known = resultTimes.get(list);
+  if (known && known.entries.length === list.length) {
+    let same = true;
+    for (let at = 0; at < list.length && same; at += 1) same = known.entries[at] === list[at];
+    if (same) return known.times;
+  }
+  const times = new Float64Array(list.length);
+  for (let at = 0; at < list.length; at += 1) times[at] = entryTime(list[at]!);
+  return times;
 }

@@ -1,21 +1,36 @@
 // Month groups for the journal browser's list.
 
 import { localDay, monthYearLabel } from './dates';
-import { entryTime } from './entry-memo';
+import { timesOf } from './entry-memo';
 import type { Entry, MonthGroup } from './records';
+
+// Formatting a label costs more than grouping a month's entries; there are only so many months.
+const labels = new Map<string, string>();
+
+function labelOf(key: string, year: number, month: number, locale: string | undefined): string {
+  const id = `${locale ?? ''}|${key}`;
+  let label = labels.get(id);
+  if (label === undefined) {
+    label = monthYearLabel(year, month, locale);
+    labels.set(id, label);
+  }
+  return label;
+}
 
 /**
  * Groups entries by their local year and month. Groups come in the order of their first entry
  * and keep their entries in the given order.
  */
 export function groupByMonth(entries: readonly Entry[], locale?: string): MonthGroup[] {
+  const times = timesOf(entries);
   const groups: MonthGroup[] = [];
   const byKey = new Map<string, MonthGroup>();
   // Sorted lists run month by month: while entries stay inside the last month's bounds, no
   // calendar arithmetic is needed.
   let last: { start: number; end: number; group: MonthGroup } | undefined;
-  for (const entry of entries) {
-    let time = entryTime(entry);
+  for (let at = 0; at < entries.length; at += 1) {
+    const entry = entries[at]!;
+    let time = times[at]!;
     if (last && time >= last.start && time < last.end) {
       last.group.entries.push(entry);
       continue;
@@ -27,7 +42,7 @@ export function groupByMonth(entries: readonly Entry[], locale?: string): MonthG
     const key = `${String(year).padStart(4, '0')}-${String(month).padStart(2, '0')}`;
     let group = byKey.get(key);
     if (!group) {
-      group = { key, label: monthYearLabel(year, month, locale), entries: [] };
+      group = { key, label: labelOf(key, year, month, locale), entries: [] };
       byKey.set(key, group);
       groups.push(group);
     }

@@ -147,6 +147,31 @@ describe('queryEntries search text', () => {
     expect(queryEntries(entries, { text: 'É CR' }).entries).toEqual([entries[5]]);
   });
 
+  it('finds the same while typing forward and erasing as a plain scan', () => {
+    const { entries } = generateJournal(300, 40, 13);
+    const word = entrySearchText(entries[7]!).split(' ')[3]!;
+    const typed = `${word} ${entrySearchText(entries[7]!).split(' ')[4]!}`;
+    const steps: string[] = [];
+    for (let length = 1; length <= typed.length; length += 1) steps.push(typed.slice(0, length));
+    for (const text of [...steps, ...steps.reverse(), 'zz', '']) {
+      const expected = entries.filter((item) => entrySearchText(item).includes(text.trim()));
+      expect(ids(queryEntries(entries, { text, sort: 'oldest' }).entries), text).toEqual(
+        ids(queryEntries([...entries], { sort: 'oldest' }).entries).filter((id) =>
+          expected.some((item) => item.id === id),
+        ),
+      );
+    }
+  });
+
+  it('follows an entry replaced in the same list', () => {
+    const list = [entry({ id: 'a', body: 'first words' }), entry({ id: 'b', body: 'other' })];
+    expect(ids(queryEntries(list, { text: 'first' }).entries)).toEqual(['a']);
+    list[1] = { ...list[1]!, body: 'first of all' };
+    expect(ids(queryEntries(list, { text: 'first' }).entries)).toEqual(['a', 'b']);
+    list.pop();
+    expect(ids(queryEntries(list, { text: 'first' }).entries)).toEqual(['a']);
+  });
+
   it('follows an entry changed in place', () => {
     const changing = entry({ body: 'first words' });
     expect(queryEntries([changing], { text: 'first' }).total).toBe(1);
@@ -195,10 +220,10 @@ describe('queryEntries sort', () => {
     expect(ids(all)).toEqual(['a', 'untitled', 'zebra', 'tie']);
   });
 
-  it('sorts by a title changed in place', () => {
+  it('sorts by the title of an entry replaced in the same list', () => {
     const list = [entry({ id: 'b', title: 'B' }), entry({ id: 'c', title: 'C' })];
     expect(ids(queryEntries(list, { sort: 'title' }).entries)).toEqual(['b', 'c']);
-    list[1]!.title = 'A';
+    list[1] = { ...list[1]!, title: 'A' };
     expect(ids(queryEntries(list, { sort: 'title' }).entries)).toEqual(['c', 'b']);
   });
 });

@@ -1,17 +1,27 @@
 // The journal browser's query: filters, counts, sorting and a limit over the entry list.
 
 import { endOfLocalDay, isCalendarDateText, parseCalendarDate } from './dates';
-import { memoAt, memosOfList, memoTime, memoUpdatedTime, type EntryMemo } from './entry-memo';
+import {
+  aiExcludedFlag,
+  entryMemo,
+  listIndex,
+  lockedFlag,
+  memoUpdatedTime,
+  privateFlag,
+  rememberTimes,
+  type ListIndex,
+} from './entry-memo';
 import type {
   Entry,
   QueryAiAccess,
+  QueryCounts,
   QueryLockState,
   QueryOptions,
   QueryResult,
   QuerySort,
   QueryVisibility,
 } from './records';
-import { searchMatcher } from './search';
+import { searchMatches } from './search';
 import { normaliseSearchText } from './search-text';
 
 export interface NormalisedQuery {
@@ -82,19 +92,24 @@ function carriesAll(carried: readonly string[], wanted: readonly string[]): bool
   return true;
 }
 
-function passesFilters(entry: Entry, time: number, query: NormalisedQuery): boolean {
-  if (query.journalId !== 'all' && entry.journalId !== query.journalId) return false;
-  if (!carriesAll(entry.moodIds, query.moodIds) || !carriesAll(entry.topicIds, query.topicIds)) {
-    return false;
-  }
+function passesFilters(index: ListIndex, at: number, query: NormalisedQuery): boolean {
+  if (query.journalId !== 'all' && index.journalIds[at] !== query.journalId) return false;
+  const time = index.times[at]!;
   if (query.from !== undefined && time < query.from) return false;
   if (query.to !== undefined && time > query.to) return false;
-  if (query.visibility === 'private' && !entry.private) return false;
-  if (query.visibility === 'notPrivate' && entry.private) return false;
-  if (query.aiAccess === 'included' && entry.excludedFromAi) return false;
-  if (query.aiAccess === 'excluded' && !entry.excludedFromAi) return false;
-  if (query.locked === 'locked' && !entry.locked) return false;
-  if (query.locked === 'unlocked' && entry.locked) return false;
+  const flags = index.flags[at]!;
+  if (query.visibility === 'private' && !(flags & privateFlag)) return false;
+  if (query.visibility === 'notPrivate' && flags & privateFlag) return false;
+  if (query.aiAccess === 'included' && flags & aiExcludedFlag) return false;
+  if (query.aiAccess === 'excluded' && !(flags & aiExcludedFlag)) return false;
+  if (query.locked === 'locked' && !(flags & lockedFlag)) return false;
+  if (query.locked === 'unlocked' && flags & lockedFlag) return false;
+  if (query.moodIds.length > 0 || query.topicIds.length > 0) {
+    const entry = index.entries[at]!;
+    if (!carriesAll(entry.moodIds, query.moodIds) || !carriesAll(entry.topicIds, query.topicIds)) {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -120,11 +135,9 @@ export function displayTitle(title: string): string {
 
 let titleCollator: Intl.Collator | undefined;
 
-// Comparing titles with the collator is slow enough to show on every keystroke over thousands
-// of entries, so each list keeps the collation rank of every title it holds; sorting then
-// compares numbers. Titles that compare equal share a rank, so they keep store order.
-const titleRankMemos = new WeakMap<readonly Entry[], Map<string, number>>();
-
+// Comparing titles with the collator is slow enough to show over thousands of entries, so each
+// order is built from the collation rank of every title; titles that compare equal share a rank,
+// so they keep store order.
 function titleRanks(entries: readonly Entry[]): Map<string, number> {
   titleCollator ??= new Intl.Collator();
   const collator = titleCollator;
@@ -137,61 +150,49 @@ function titleRanks(entries: readonly Entry[]): Map<string, number> {
     if (index > 0 && collator.compare(titles[index - 1]!, title) !== 0) rank += 1;
     ranks.set(title, rank);
   });
-  titleRankMemos.set(entries, ranks);
   return ranks;
 }
 
-function sortKeys(
-  entries: readonly Entry[],
-  passed: number[],
-  times: Float64Array,
-  memos: EntryMemo[],
-  sort: QuerySort,
-): Float64Array {
-  const keys = new Float64Array(entries.length);
-  switch (sort) {
-    case 'oldest':
-      for (const index of passed) keys[index] = times[index]!;
-      return keys;
-    case 'updatedNewest':
-      for (const index of passed) keys[index] = -memoUpdatedTime(memos[index]!, entries[index]!);
-      return keys;
-    case 'title': {
-      let ranks = titleRankMemos.get(entries) ?? titleRanks(entries);
-      if (passed.some((index) => !ranks.has(displayTitle(entries[index]!.title)))) {
-        // A title changed in place since the ranks were taken.
-        ranks = titleRanks(entries);
-      }
-      for (const index of passed) keys[index] = ranks.get(displayTitle(entries[index]!.title))!;
-      return keys;
-    }
-    default:
-      for (const index of passed) keys[index] = -times[index]!;
-      return keys;
+// Sorting thousands of entries on every keystroke costs more than the filtering itself, yet the
+// order does not depend on the filters: each list keeps the order of all its entries per sort,
+// and a query takes the entries that passed in that order.
+function sortedOrder(index: ListIndex, sort: QuerySort): { order: Int32Array; places: Int32Array } {
+  const known = index.orders.get(sort);
+  if (known) return known;
+  const { entries, times } = index;
+  const count = entries.length;
+  const keys = new Float64Array(count);
+  const ranks = sort === 'title' ? titleRanks(entries) : undefined;
+  for (let at = 0; at < count; at += 1) {
+    const entry = entries[at]!;
+    let key: number;
+    if (sort === 'oldest') key = times[at]!;
+    else if (sort === 'updatedNewest') key = -memoUpdatedTime(entryMemo(entry), entry);
+    else if (ranks) key = ranks.get(displayTitle(entry.title))!;
+    else key = -times[at]!;
+    // A time that does not parse sorts last rather than breaking the order.
+    keys[at] = Number.isNaN(key) ? Number.POSITIVE_INFINITY : key;
   }
+  const order = new Int32Array(count);
+  for (let at = 0; at < count; at += 1) order[at] = at;
+  // Equal keys keep store order.
+  order.sort((a, b) => keys[a]! - keys[b]! || a - b);
+  const places = new Int32Array(count);
+  for (let place = 0; place < count; place += 1) places[order[place]!] = place;
+  const sorted = { order, places };
+  index.orders.set(sort, sorted);
+  return sorted;
 }
 
-/** Filters, counts, sorts and limits `entries`; the list itself is left as it is. */
-export function queryEntries(entries: readonly Entry[], options: QueryOptions = {}): QueryResult {
-  const query = normaliseQueryOptions(options);
-  const search = query.text === '' ? undefined : searchMatcher(query.text);
-  const memos = memosOfList(entries);
-  const times = new Float64Array(entries.length);
-  const passed: number[] = [];
+function countsOf(entries: readonly Entry[], passed: readonly number[]): QueryCounts {
   let privateEntries = 0;
   let lockedEntries = 0;
   let aiExcludedEntries = 0;
   const journals = new Map<string, number>();
   const moods = new Map<string, number>();
   const topics = new Map<string, number>();
-  for (let index = 0; index < entries.length; index += 1) {
+  for (const index of passed) {
     const entry = entries[index]!;
-    const memo = memoAt(memos, entries, index);
-    const time = memoTime(memo, entry);
-    if (!passesFilters(entry, time, query)) continue;
-    if (search !== undefined && !search(memo, entry)) continue;
-    times[index] = time;
-    passed.push(index);
     if (entry.private) privateEntries += 1;
     if (entry.locked) lockedEntries += 1;
     if (entry.excludedFromAi) aiExcludedEntries += 1;
@@ -199,24 +200,59 @@ export function queryEntries(entries: readonly Entry[], options: QueryOptions = 
     tally(moods, entry.moodIds);
     tally(topics, entry.topicIds);
   }
-  const keys = sortKeys(entries, passed, times, memos, query.sort);
-  for (const index of passed) {
-    // A time that does not parse sorts last rather than breaking the order.
-    if (Number.isNaN(keys[index])) keys[index] = Number.POSITIVE_INFINITY;
-  }
-  // Equal keys keep store order.
-  passed.sort((a, b) => keys[a]! - keys[b]! || a - b);
-  const limited = query.limit === undefined ? passed : passed.slice(0, query.limit);
   return {
-    entries: limited.map((index) => entries[index]!),
-    total: passed.length,
-    counts: {
-      privateEntries,
-      lockedEntries,
-      aiExcludedEntries,
-      journals: tallyObject(journals),
-      moods: tallyObject(moods),
-      topics: tallyObject(topics),
+    privateEntries,
+    lockedEntries,
+    aiExcludedEntries,
+    journals: tallyObject(journals),
+    moods: tallyObject(moods),
+    topics: tallyObject(topics),
+  };
+}
+
+/** Filters, counts, sorts and limits `entries`; the list itself is left as it is. */
+export function queryEntries(entries: readonly Entry[], options: QueryOptions = {}): QueryResult {
+  const query = normaliseQueryOptions(options);
+  const index = listIndex(entries);
+  const candidates = query.text === '' ? undefined : searchMatches(index, query.text);
+  // Store indexes that passed, ascending.
+  const passed: number[] = [];
+  if (candidates) {
+    for (const at of candidates) if (passesFilters(index, at, query)) passed.push(at);
+  } else {
+    for (let at = 0; at < entries.length; at += 1) {
+      if (passesFilters(index, at, query)) passed.push(at);
+    }
+  }
+  const total = passed.length;
+  const wanted = query.limit === undefined ? total : Math.min(total, query.limit);
+  const { order, places } = sortedOrder(index, query.sort);
+  let picked: number[];
+  if (total * 8 < entries.length) {
+    // Few passed: sorting them by their place is quicker than walking the whole order.
+    picked = [...passed].sort((a, b) => places[a]! - places[b]!).slice(0, wanted);
+  } else {
+    const passes = new Uint8Array(entries.length);
+    for (const at of passed) passes[at] = 1;
+    picked = [];
+    for (let place = 0; place < order.length && picked.length < wanted; place += 1) {
+      if (passes[order[place]!] === 1) picked.push(order[place]!);
+    }
+  }
+  const listed = index.entries;
+  const result = picked.map((at) => listed[at]!);
+  const times = new Float64Array(picked.length);
+  for (let place = 0; place < picked.length; place += 1)
+    times[place] = index.times[picked[place]!]!;
+  rememberTimes(result, times);
+  // The screens that list entries do not read the counts: they are worked out when first read.
+  let counts: QueryCounts | undefined;
+  return {
+    entries: result,
+    total,
+    get counts() {
+      counts ??= countsOf(listed, passed);
+      return counts;
     },
   };
 }

@@ -14,7 +14,7 @@ export function normaliseSearchText(text: string): string {
 // (hashed) three-character pieces it holds: a text can only contain the search text if it holds
 // every piece of it, so most texts are ruled out without being scanned. The set never rules out
 // a text that matches; the scan still decides.
-const trigramWords = 64;
+export const trigramWords = 64;
 
 function trigramBit(text: string, index: number): number {
   return (
@@ -50,11 +50,18 @@ export function trigramMask(text: string): TrigramMask {
   return { words: [...needed.keys()], masks: [...needed.values()] };
 }
 
-/** Whether a text with this set may contain the search text with this mask. */
-export function mayContain(set: Uint32Array, { words, masks }: TrigramMask): boolean {
+/**
+ * Whether the text whose set starts at `offset` in `sets` may contain the search text with this
+ * mask.
+ */
+export function mayContain(
+  sets: Uint32Array,
+  offset: number,
+  { words, masks }: TrigramMask,
+): boolean {
   for (let index = 0; index < words.length; index += 1) {
     const mask = masks[index]!;
-    if ((set[words[index]!]! & mask) !== mask) return false;
+    if ((sets[offset + words[index]!]! & mask) !== mask) return false;
   }
   return true;
 }

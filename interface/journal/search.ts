@@ -2,9 +2,9 @@
 // shows where it matched.
 
 import { excerptOf } from './body-text';
-import { entryMemo, memoPlain, memoSearch, type EntryMemo } from './entry-memo';
+import { entryMemo, memoPlain, memoSearch, searchColumns, type ListIndex } from './entry-memo';
 import type { Entry } from './records';
-import { mayContain, normaliseSearchText, trigramMask } from './search-text';
+import { mayContain, normaliseSearchText, trigramMask, trigramWords } from './search-text';
 
 export { normaliseSearchText } from './search-text';
 
@@ -23,15 +23,40 @@ export function entrySearchText(entry: SearchFields): string {
   return memoSearch(entryMemo(entry), entry).search;
 }
 
-/** Whether an entry, with its memo, contains a normalised search text. */
-export type SearchMatcher = (memo: EntryMemo, entry: SearchFields) => boolean;
+// Search texts remembered per list, with what they found. Typing narrows: a text that holds an
+// earlier one can only be in the entries that held that one, so each keystroke scans what the
+// last one found; erasing goes back to texts already found.
+const rememberedSearches = 24;
 
-export function searchMatcher(normalisedText: string): SearchMatcher {
+/** The store indexes (ascending) of the entries whose search text holds `normalisedText`. */
+export function searchMatches(index: ListIndex, normalisedText: string): Int32Array {
+  const { matches } = index;
+  const known = matches.get(normalisedText);
+  if (known) {
+    matches.delete(normalisedText);
+    matches.set(normalisedText, known);
+    return known;
+  }
+  let candidates: Int32Array | undefined;
+  for (const [text, found] of matches) {
+    if (normalisedText.includes(text) && (!candidates || found.length < candidates.length)) {
+      candidates = found;
+    }
+  }
+  const { texts, trigrams } = searchColumns(index);
   const mask = trigramMask(normalisedText);
-  return (memo, entry) => {
-    const known = memoSearch(memo, entry);
-    return mayContain(known.trigrams, mask) && known.search.includes(normalisedText);
+  const found: number[] = [];
+  const test = (at: number) => {
+    if (mayContain(trigrams, at * trigramWords, mask) && texts[at]!.includes(normalisedText)) {
+      found.push(at);
+    }
   };
+  if (candidates) for (const at of candidates) test(at);
+  else for (let at = 0; at < texts.length; at += 1) test(at);
+  const result = Int32Array.from(found);
+  matches.set(normalisedText, result);
+  if (matches.size > rememberedSearches) matches.delete(matches.keys().next().value!);
+  return result;
 }
 
 interface FoldedText {

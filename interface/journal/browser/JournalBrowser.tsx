@@ -68,7 +68,7 @@ export function JournalBrowser() {
     createJournal,
     updateJournal,
     deleteJournal,
-    deleteEntry,
+    deleteEntries,
   } = store;
 
   const [selectedJournal, setSelectedJournal] = useState('all');
@@ -264,7 +264,7 @@ export function JournalBrowser() {
                   onCancelDelete={() => setConfirming(false)}
                   onConfirmDelete={() => {
                     // Exactly the entries counted: selected and listed right now.
-                    for (const entry of chosen) deleteEntry(entry.id);
+                    deleteEntries(chosen.map((entry) => entry.id));
                     leaveSelection();
                   }}
                 />

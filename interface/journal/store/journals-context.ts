@@ -24,6 +24,8 @@ export interface JournalsStore {
   updateEntry(id: string, changes: Partial<Entry>): Entry | undefined;
   /** Removes the entry at once; there is no undo. */
   deleteEntry(id: string): void;
+  /** Removes all the named entries with one write of the list; ids it does not hold are ignored. */
+  deleteEntries(ids: readonly string[]): void;
   /** The same update as `updateEntry`, for the flag chips. */
   setEntryPrivacy(id: string, changes: Partial<Entry>): Entry | undefined;
   getEntry(id: string): Entry | undefined;

@@ -129,6 +129,22 @@ describe('entries', () => {
     expect(stored<Entry[]>(entriesKey)).toEqual([]);
   });
 
+  it('deletes many entries with one write of the list', () => {
+    const { result } = start();
+    let kept!: Entry;
+    const ids: string[] = [];
+    act(() => {
+      kept = result.current.saveEntry(fields);
+      for (let index = 0; index < 3; index += 1) ids.push(result.current.saveEntry(fields).id);
+    });
+    const writes = vi.spyOn(Storage.prototype, 'setItem');
+    act(() => result.current.deleteEntries([...ids, 'e-missing']));
+    expect(writes.mock.calls.filter(([key]) => key === entriesKey)).toHaveLength(1);
+    writes.mockRestore();
+    expect(result.current.entries).toEqual([kept]);
+    expect(stored<Entry[]>(entriesKey)).toEqual([kept]);
+  });
+
   it('queries the current entries and files by the current journals', () => {
     const { result } = start();
     act(() => {

@@ -94,6 +94,18 @@ export function JournalsProvider({ children }: { children: ReactNode }) {
     [commit],
   );
 
+  // A bulk deletion writes the list once, not once per entry: over years of entries each write
+  // serialises the whole list.
+  const deleteEntries = useCallback(
+    (ids: readonly string[]) => {
+      const gone = new Set(ids);
+      const { journals, entries } = latest.current;
+      const kept = entries.filter((entry) => !gone.has(entry.id));
+      if (kept.length !== entries.length) commit({ journals, entries: kept });
+    },
+    [commit],
+  );
+
   const reload = useCallback(() => {
     // A fresh read after an import, restore or deletion; no samples, and nothing written back.
     const next = loadJournalData();
@@ -125,6 +137,7 @@ export function JournalsProvider({ children }: { children: ReactNode }) {
       saveEntry,
       updateEntry: changeEntry,
       deleteEntry,
+      deleteEntries,
       setEntryPrivacy: changeEntry,
       getEntry,
       queryEntries,
@@ -140,6 +153,7 @@ export function JournalsProvider({ children }: { children: ReactNode }) {
       saveEntry,
       changeEntry,
       deleteEntry,
+      deleteEntries,
       getEntry,
       queryEntries,
       resolveAuto,

@@ -338,8 +338,10 @@ try {
   // Warm up: the first search builds every entry's search text once.
   await typeSearch(page, 'qu');
 
+  // BENCH_ONLY=calendar, list, scroll or delete runs just that part.
   const only = process.env.BENCH_ONLY;
-  if (only !== 'scroll') {
+  const wants = (part: string) => !only || only === part;
+  if (wants('calendar')) {
     console.log('Calendar view');
     await measure(page, 'search keystroke ("harbour", typed and erased)', () =>
       typeSearch(page, 'harbour'),
@@ -350,7 +352,7 @@ try {
   }
   await page.getByRole('radio', { name: 'List' }).click();
   await page.getByRole('region', { name: 'Entries' }).waitFor();
-  if (only !== 'scroll') {
+  if (wants('list')) {
     console.log('List view');
     await measure(page, 'search keystroke ("harbour", typed and erased)', () =>
       typeSearch(page, 'harbour'),
@@ -360,6 +362,13 @@ try {
     await measure(page, 'journal change', () => chooseJournals(page, 3));
   }
 
+  if (wants('scroll')) await scrolling(page);
+  if (wants('delete')) await bulkDelete(page);
+} finally {
+  await world.close();
+}
+
+async function scrolling(page: Page) {
   const { result: scroll, events: scrollEvents } = await traced(page, () =>
     profiled(page, () => scrollList(page)),
   );
@@ -380,7 +389,9 @@ try {
   console.log(
     `  entry rows in the page at most: ${scroll.rowsMax} (list height ${scroll.scrollHeight} px)`,
   );
+}
 
+async function bulkDelete(page: Page) {
   // Bulk delete: each entry goes through the store's own deletion, which writes the whole list.
   await page.evaluate(() => {
     document.querySelector('.q-list')!.scrollTop = 0;
@@ -392,12 +403,14 @@ try {
   await page.getByText(`${count} selected`).waitFor();
   await page.getByRole('button', { name: 'Delete', exact: true }).click();
   await arm(page, 'click');
-  const deleted = await traced(page, async () => {
-    const started = performance.now();
-    await page.getByRole('button', { name: `Delete ${count}` }).click();
-    await page.getByText('Select entries when you want to make changes in bulk.').waitFor();
-    return performance.now() - started;
-  });
+  const deleted = await traced(page, () =>
+    profiled(page, async () => {
+      const started = performance.now();
+      await page.getByRole('button', { name: `Delete ${count}` }).click();
+      await page.getByText('Select entries when you want to make changes in bulk.').waitFor();
+      return performance.now() - started;
+    }),
+  );
   const mainThread = mainThreadOf(deleted.events, 'bench:step');
   console.log(
     `Bulk delete of ${count} entries: ${deleted.result.toFixed(0)} ms from the driver's click`,
@@ -406,6 +419,4 @@ try {
     const kinds = selfTimeByName(deleted.events, mainThread.pid, mainThread.tid, 6);
     console.log(`  main thread, self time by kind (ms): ${kinds.join(', ')}`);
   }
-} finally {
-  await world.close();
 }
