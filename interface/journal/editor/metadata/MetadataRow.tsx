@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { memo, type ReactNode } from 'react';
 import type { Mood, Topic } from '../../vocabulary';
 import { useJournals } from '../../store';
 import { menuControl, type OpenMenu } from '../open-menu';
@@ -28,8 +28,8 @@ interface MetadataRowProps {
   leading?: ReactNode;
 }
 
-/** The mood, topic and journal pills above the title. */
-export function MetadataRow({
+/** The mood, topic and journal pills above the title; drawn again only when its props change. */
+export const MetadataRow = memo(function MetadataRow({
   values,
   onChange,
   customMoods,
@@ -66,4 +66,4 @@ export function MetadataRow({
       />
     </div>
   );
-}
+});

@@ -1,7 +1,7 @@
 import type { Editor } from '@tiptap/core';
 import { useNavigate } from '@tanstack/react-router';
 import { ShieldCheck } from 'lucide-react';
-import { useCallback, useRef, useState } from 'react';
+import { memo, useCallback, useMemo, useRef, useState } from 'react';
 import { QuietTextField, Tooltip } from '../../../ui';
 import { isMeaningfulDraft } from '../../drafts';
 import { latestDraft, removeDraft, saveDraft, useJournals } from '../../store';
@@ -22,6 +22,65 @@ import {
   type EntryForm,
 } from './entry-form';
 import './screens.css';
+
+interface HeaderProps {
+  date: Date;
+  onDate(date: Date): void;
+  openMenu: OpenMenu | null;
+  onOpenMenu(menu: OpenMenu | null): void;
+  editor: Editor | null;
+  imagePlatform: ImagePlatform | undefined;
+  onSave(): void;
+}
+
+/** The screen's header: it draws again only when the date, the open menu or the editor change. */
+const NewEntryHeader = memo(function NewEntryHeader({
+  date,
+  onDate,
+  openMenu,
+  onOpenMenu,
+  editor,
+  imagePlatform,
+  onSave,
+}: HeaderProps) {
+  return (
+    <header className="quenby-write__header">
+      <div className="quenby-write__side">
+        <DatePill {...menuControl(openMenu, onOpenMenu, 'date')} date={date} onChange={onDate} />
+      </div>
+      <div className="quenby-write__side quenby-write__side--end">
+        {editor && (
+          <InsertMenu
+            {...menuControl(openMenu, onOpenMenu, 'insert')}
+            editor={editor}
+            imagePlatform={imagePlatform}
+          />
+        )}
+        <TextMenu {...menuControl(openMenu, onOpenMenu, 'text')} />
+        <Tooltip
+          content={
+            <span className="quenby-stored__tip">
+              In the desktop app, entries are encrypted in the local vault. In browser preview, they
+              stay on this device.
+            </span>
+          }
+        >
+          <span className="quenby-stored" tabIndex={0}>
+            <ShieldCheck size={14} aria-hidden="true" />
+            Stored on this device
+          </span>
+        </Tooltip>
+        <button
+          type="button"
+          className="q-button q-button--primary quenby-write__save"
+          onClick={onSave}
+        >
+          Save Entry
+        </button>
+      </div>
+    </header>
+  );
+});
 
 function startingState() {
   const draft = latestDraft();
@@ -63,8 +122,10 @@ export function NewEntryScreen({ imagePlatform }: { imagePlatform?: ImagePlatfor
   }, []);
 
   const onBody = useCallback((body: string) => change({ body }, false), [change]);
+  const onDate = useCallback((date: Date) => change({ date }), [change]);
+  const onTitle = useCallback((title: string) => change({ title }), [change]);
 
-  const save = () => {
+  const save = useCallback(() => {
     setOpenMenu(null);
     const current = latest.current;
     finished.current = true;
@@ -79,52 +140,30 @@ export function NewEntryScreen({ imagePlatform }: { imagePlatform?: ImagePlatfor
     if (draftId.current !== undefined) removeDraft(draftId.current);
     draftId.current = undefined;
     void navigate({ to: '/journal' });
-  };
+  }, [saveEntry, resolveAuto, navigate]);
+
+  // A key press in the title redraws the screen: the header and the pills keep their last
+  // drawing unless what they show changed.
+  const { date, moodIds, topicIds, journalId } = form;
+  const metadata = useMemo(
+    () => ({ date, moodIds, topicIds, journalId }),
+    [date, moodIds, topicIds, journalId],
+  );
 
   return (
     <div className="quenby-write">
-      <header className="quenby-write__header">
-        <div className="quenby-write__side">
-          <DatePill
-            {...menuControl(openMenu, setOpenMenu, 'date')}
-            date={form.date}
-            onChange={(date) => change({ date })}
-          />
-        </div>
-        <div className="quenby-write__side quenby-write__side--end">
-          {editor && (
-            <InsertMenu
-              {...menuControl(openMenu, setOpenMenu, 'insert')}
-              editor={editor}
-              imagePlatform={imagePlatform}
-            />
-          )}
-          <TextMenu {...menuControl(openMenu, setOpenMenu, 'text')} />
-          <Tooltip
-            content={
-              <span className="quenby-stored__tip">
-                In the desktop app, entries are encrypted in the local vault. In browser preview,
-                they stay on this device.
-              </span>
-            }
-          >
-            <span className="quenby-stored" tabIndex={0}>
-              <ShieldCheck size={14} aria-hidden="true" />
-              Stored on this device
-            </span>
-          </Tooltip>
-          <button
-            type="button"
-            className="q-button q-button--primary quenby-write__save"
-            onClick={save}
-          >
-            Save Entry
-          </button>
-        </div>
-      </header>
+      <NewEntryHeader
+        date={form.date}
+        onDate={onDate}
+        openMenu={openMenu}
+        onOpenMenu={setOpenMenu}
+        editor={editor}
+        imagePlatform={imagePlatform}
+        onSave={save}
+      />
       <WritingColumn>
         <MetadataRow
-          values={form}
+          values={metadata}
           onChange={change}
           customMoods={customMoods}
           onCustomMoods={setCustomMoods}
@@ -140,7 +179,7 @@ export function NewEntryScreen({ imagePlatform }: { imagePlatform?: ImagePlatfor
         >
           <QuietTextField
             value={form.title}
-            onChange={(title) => change({ title })}
+            onChange={onTitle}
             label="Entry title"
             placeholder="Title your thoughts..."
             maxLength={titleMaxLength}
