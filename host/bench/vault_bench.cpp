@@ -70,8 +70,52 @@ void BM_VaultRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+// The write's two halves: building the file text (key lookup, encryption, base64, layout)...
+void BM_VaultSeal(benchmark::State& state) {
+  Fixture f;
+  const std::string value = sample_value(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    auto text = quenby::storage::seal_value_file_text(f.store, "norv.entries.v1", value);
+    if (!text) state.SkipWithError(text.error().message.c_str());
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+// ...and putting it on disk: write, fsync, rename, fsync of the folder.
+void BM_FileReplace(benchmark::State& state) {
+  Fixture f;
+  const std::string value = sample_value(static_cast<std::size_t>(state.range(0)));
+  const auto text = quenby::storage::seal_value_file_text(f.store, "norv.entries.v1", value);
+  std::filesystem::create_directories(f.dir / "vault");
+  const auto path = f.dir / "vault" / "replace.json";
+  for (auto _ : state) {
+    if (!quenby::storage::replace_file_atomically(path, *text)) state.SkipWithError("replace failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+// The read without the file system: parse, decode, decrypt, text check.
+void BM_VaultOpen(benchmark::State& state) {
+  Fixture f;
+  const std::string value = sample_value(static_cast<std::size_t>(state.range(0)));
+  const auto text = quenby::storage::seal_value_file_text(f.store, "norv.entries.v1", value);
+  for (auto _ : state) {
+    auto plain = quenby::storage::open_value_file_text(f.store, "norv.entries.v1", *text);
+    if (!plain || plain->size() != value.size()) state.SkipWithError("open failed");
+    benchmark::DoNotOptimize(plain);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_VaultSeal)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FileReplace)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_VaultOpen)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_VaultWrite)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_VaultRead)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)

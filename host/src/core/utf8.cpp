@@ -9,11 +9,24 @@ bool is_valid_utf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = p + bytes.size();
   while (p < end) {
-    // Fast path over plain ASCII, eight bytes at a time.
+    // Fast path over plain ASCII: 32 bytes a step while they last, then eight at a time.
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    while (end - p >= 32) {
+      std::uint64_t a = 0;
+      std::uint64_t b = 0;
+      std::uint64_t c = 0;
+      std::uint64_t d = 0;
+      std::memcpy(&a, p, 8);
+      std::memcpy(&b, p + 8, 8);
+      std::memcpy(&c, p + 16, 8);
+      std::memcpy(&d, p + 24, 8);
+      if (((a | b | c | d) & kHigh) != 0) break;
+      p += 32;
+    }
     while (end - p >= 8) {
       std::uint64_t chunk = 0;
       std::memcpy(&chunk, p, 8);
-      if ((chunk & 0x8080808080808080ULL) != 0) break;
+      if ((chunk & kHigh) != 0) break;
       p += 8;
     }
     if (p >= end) break;

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -117,33 +119,6 @@ bool make_private_dirs(const std::filesystem::path& dir) {
   }
   if (::mkdir(dir.c_str(), 0700) == 0) return true;
   return errno == EEXIST && std::filesystem::is_directory(dir, ec);
-}
-
-// Reads a whole file. nullopt + exists=false when there is no file.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path, bool& exists) {
-  exists = true;
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.fd < 0) {
-    if (errno == ENOENT) exists = false;
-    return std::nullopt;
-  }
-  struct stat st {};
-  if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::string out;
-  out.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  for (;;) {
-    if (got == out.size()) out.resize(out.size() + 4096);  // the file grew under us
-    const ssize_t n = ::read(fd.fd, out.data() + got, out.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  out.resize(got);
-  return out;
 }
 
 long default_write(int fd, const void* data, unsigned long size) { return ::write(fd, data, size); }
@@ -293,6 +268,59 @@ Result<EncryptedStorageValue> encrypt_value(platform::CredentialStore& store,
                                .payload = base64::encode_standard(sealed)};
 }
 
+Result<std::string> seal_value_file_text(platform::CredentialStore& store,
+                                         std::string_view associated_data,
+                                         std::string_view plaintext) {
+  auto nonce = random_bytes(kNonceBytes);
+  if (!nonce) return fail(kCannotPrepareEncryption);
+  const VaultKey key = QUENBY_TRY(vault_key(store));
+  CipherCtx ctx = make_gcm(key, nonce->data(), true);
+  if (!ctx) return fail(kCannotOpenKey);
+  if (!feed_aad(ctx.get(), associated_data, true)) return fail(kCannotEncrypt);
+
+  // The same text serialize_encrypted_value gives, built in place: the ciphertext passes through
+  // a small buffer that stays in cache and is encoded straight into the file text, so a large
+  // value costs no sealed copy, no separate payload string and no final concatenation.
+  const std::string head = "{\n  \"schema\": \"" + std::string(kSchema) +
+                           "\",\n  \"version\": 1,\n  \"nonce\": \"" +
+                           base64::encode_standard(*nonce) + "\",\n  \"payload\": \"";
+  constexpr std::string_view kTail = "\"\n}";
+  const std::size_t payload_chars = base64::encoded_size(plaintext.size() + kTagBytes);
+  constexpr std::size_t kPiece = 3 * 16 * 1024;  // a multiple of three: pieces encode on their own
+  std::vector<std::uint8_t> piece(std::min(plaintext.size(), kPiece) + kTagBytes);
+  bool sealed = true;
+  std::string text;
+  const std::size_t n = head.size() + payload_chars + kTail.size();
+  // The callback's size argument is not trusted (see read_whole_file).
+  text.resize_and_overwrite(n, [&](char* out, std::size_t) {
+    std::memcpy(out, head.data(), head.size());
+    char* o = out + head.size();
+    std::size_t off = 0;
+    for (; plaintext.size() - off > kPiece; off += kPiece, o += base64::encoded_size(kPiece)) {
+      if (!crypt(ctx.get(), bytes_of(plaintext) + off, kPiece, piece.data(), true)) {
+        sealed = false;
+        return n;
+      }
+      base64::encode_standard_into({piece.data(), kPiece}, o);
+    }
+    // The last piece carries the tag, and the padding if any.
+    const std::size_t rest = plaintext.size() - off;
+    int final_len = 0;
+    if (!crypt(ctx.get(), bytes_of(plaintext) + off, rest, piece.data(), true) ||
+        EVP_EncryptFinal_ex(ctx.get(), piece.data() + rest, &final_len) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, piece.data() + rest) != 1) {
+      sealed = false;
+      return n;
+    }
+    base64::encode_standard_into({piece.data(), rest + kTagBytes}, o);
+    o += base64::encoded_size(rest + kTagBytes);
+    std::memcpy(o, kTail.data(), kTail.size());
+    return n;
+  });
+  if (!sealed) return fail(kCannotEncrypt);
+  return text;
+}
+
 std::string serialize_encrypted_value(const EncryptedStorageValue& value) {
   // Every field is plain ASCII (a fixed name and base64), so no escaping is ever needed.
   std::string out;
@@ -343,29 +371,45 @@ bool supported_format(std::string_view schema, int version) {
   return (schema == kSchema || schema == kLegacySchema) && version == 1;
 }
 
-// Opens decoded bytes with the vault key; the format has already been checked.
+// Standard base64 decoded straight into a string (no zero-filled buffer first); nullopt when the
+// text is not a valid encoding.
+std::optional<std::string> decode_to_string(std::string_view text) {
+  const auto size = base64::decoded_size(text);
+  if (!size) return std::nullopt;
+  bool valid = false;
+  std::string out;
+  // The callback's size argument is not trusted (see read_whole_file).
+  out.resize_and_overwrite(*size, [&](char* buffer, std::size_t) {
+    valid = base64::decode_standard_into(text, reinterpret_cast<std::uint8_t*>(buffer));
+    return *size;
+  });
+  if (!valid) return std::nullopt;
+  return out;
+}
+
+// Opens decoded bytes with the vault key; the format has already been checked. The ciphertext is
+// decrypted where it lies, so the sealed bytes become the plaintext without another buffer.
 Result<std::string> open_sealed(platform::CredentialStore& store, std::string_view key,
-                                const std::vector<std::uint8_t>& nonce,
-                                const std::vector<std::uint8_t>& sealed) {
+                                std::string_view nonce, std::string sealed) {
   if (nonce.size() != kNonceBytes) return fail(kInvalidNonce);
   const VaultKey vault = QUENBY_TRY(vault_key(store));
-  CipherCtx ctx = make_gcm(vault, nonce.data(), false);
+  CipherCtx ctx = make_gcm(vault, bytes_of(nonce), false);
   if (!ctx) return fail(kCannotOpenKey);
   if (sealed.size() < kTagBytes) return fail(kCannotUnlock);
   const std::size_t body = sealed.size() - kTagBytes;
-  std::string plain(body, '\0');
-  int final_len = 0;
   std::array<std::uint8_t, kTagBytes> tag{};
-  std::copy(sealed.end() - kTagBytes, sealed.end(), tag.begin());
-  if (!feed_aad(ctx.get(), key, false) ||
-      !crypt(ctx.get(), sealed.data(), body, reinterpret_cast<std::uint8_t*>(plain.data()), false) ||
+  std::copy_n(bytes_of(sealed) + body, kTagBytes, tag.begin());
+  sealed.resize(body);
+  auto* data = reinterpret_cast<std::uint8_t*>(sealed.data());
+  int final_len = 0;
+  if (!feed_aad(ctx.get(), key, false) || !crypt(ctx.get(), data, body, data, false) ||
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) != 1 ||
       EVP_DecryptFinal_ex(ctx.get(), nullptr, &final_len) != 1) {
-    OPENSSL_cleanse(plain.data(), plain.size());
+    OPENSSL_cleanse(sealed.data(), sealed.size());
     return fail(kCannotUnlock);
   }
-  if (!is_valid_utf8(plain)) return fail(kNotText);
-  return plain;
+  if (!is_valid_utf8(sealed)) return fail(kNotText);
+  return sealed;
 }
 
 }  // namespace
@@ -373,12 +417,12 @@ Result<std::string> open_sealed(platform::CredentialStore& store, std::string_vi
 Result<std::string> decrypt_value(platform::CredentialStore& store, std::string_view key,
                                   const EncryptedStorageValue& value) {
   if (!supported_format(value.schema, value.version)) return fail(kUnsupported);
-  const auto nonce = base64::decode_standard(value.nonce);
+  const auto nonce = decode_to_string(value.nonce);
   if (!nonce) return fail(kMissingNonce);
   if (nonce->size() != kNonceBytes) return fail(kInvalidNonce);
-  const auto sealed = base64::decode_standard(value.payload);
+  auto sealed = decode_to_string(value.payload);
   if (!sealed) return fail(kMissingPayload);
-  return open_sealed(store, key, *nonce, *sealed);
+  return open_sealed(store, key, *nonce, std::move(*sealed));
 }
 
 Result<std::optional<std::string>> read_storage_value(const platform::DataFolder& folder,
@@ -397,17 +441,20 @@ Result<std::optional<std::string>> read_storage_value(const platform::DataFolder
 
 Result<std::string> open_value_file_text(platform::CredentialStore& store, std::string_view key,
                                          std::string_view text, bool direct_layout) {
-  if (!is_valid_utf8(text)) return fail(kCannotReadVault);
   if (direct_layout) {
     if (const auto fast = parse_canonical(text)) {
-      const auto nonce = base64::decode_standard(fast->nonce);
-      const auto sealed = nonce ? base64::decode_standard(fast->payload) : std::nullopt;
+      auto nonce = decode_to_string(fast->nonce);
+      auto sealed = nonce ? decode_to_string(fast->payload) : std::nullopt;
       if (nonce && sealed) {
+        // Outside the schema this layout is all ASCII (fixed text, digits, base64), so the file
+        // is UTF-8 exactly when the schema is; the megabytes of payload need no second pass.
+        if (!is_valid_utf8(fast->schema)) return fail(kCannotReadVault);
         if (!supported_format(fast->schema, fast->version)) return fail(kUnsupported);
-        return open_sealed(store, key, *nonce, *sealed);
+        return open_sealed(store, key, *nonce, std::move(*sealed));
       }
     }
   }
+  if (!is_valid_utf8(text)) return fail(kCannotReadVault);
   const auto record = QUENBY_TRY(parse_encrypted_value(text));
   return decrypt_value(store, key, record);
 }
@@ -445,6 +492,48 @@ bool replace_file_atomically(const std::filesystem::path& path, std::string_view
   return true;
 }
 
+std::optional<std::string> read_whole_file(const std::filesystem::path& path, bool& exists) {
+  exists = true;
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.fd < 0) {
+    if (errno == ENOENT) exists = false;
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  // One byte more than the file's size: filling it means the file grew (or its size was not
+  // known), and only then is the buffer grown. The buffer is not zero-filled first; its size is
+  // always exactly the bytes read.
+  std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
+  std::size_t got = 0;
+  bool failed = false;
+  bool at_end = false;
+  std::string out;
+  while (!at_end && !failed) {
+    // Only our own sizes are used inside: GCC 12's library hands the callback the grown capacity
+    // instead of the size asked for, which once gave reads with extra bytes.
+    out.resize_and_overwrite(capacity, [&](char* buffer, std::size_t) {
+      while (got < capacity) {
+        const ssize_t n = ::read(fd.fd, buffer + got, capacity - got);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          failed = true;
+          break;
+        }
+        if (n == 0) {
+          at_end = true;
+          break;
+        }
+        got += static_cast<std::size_t>(n);
+      }
+      return got;
+    });
+    capacity = std::max<std::size_t>(capacity * 2, 4096);
+  }
+  if (failed) return std::nullopt;
+  return out;
+}
+
 Result<std::vector<std::pair<std::string, std::string>>> Vault::read_values(
     const std::vector<std::string>& keys) const {
   std::vector<std::pair<std::string, std::string>> out;
@@ -462,8 +551,7 @@ Result<void> Vault::write_value(std::string_view key, std::string_view value,
   QUENBY_CHECK(validate_storage_key(key));
   const auto path = QUENBY_TRY(storage_value_path(folder_, key));
   if (!make_private_dirs(path.parent_path())) return fail(kCannotPrepareFolder);
-  const auto record = QUENBY_TRY(encrypt_value(store_, key, value));
-  const std::string text = serialize_encrypted_value(record);
+  const std::string text = QUENBY_TRY(seal_value_file_text(store_, key, value));
   if (!replace_file_atomically(path, text, write_fn)) return fail(kCannotSave);
   return ok();
 }

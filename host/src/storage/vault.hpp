@@ -57,6 +57,11 @@ Result<VaultKey> vault_key(platform::CredentialStore& store);
 Result<EncryptedStorageValue> encrypt_value(platform::CredentialStore& store,
                                             std::string_view associated_data,
                                             std::string_view plaintext);
+// encrypt_value and serialize_encrypted_value in one step, without intermediate copies: the
+// whole text of a value file (the current schema, version 1, a fresh nonce).
+Result<std::string> seal_value_file_text(platform::CredentialStore& store,
+                                         std::string_view associated_data,
+                                         std::string_view plaintext);
 // The file text: two-space indentation, fields in order, no trailing newline.
 std::string serialize_encrypted_value(const EncryptedStorageValue& value);
 // "A local vault value is not readable." for anything that is not the record.
@@ -70,6 +75,10 @@ Result<std::string> decrypt_value(platform::CredentialStore& store, std::string_
 // same answer for every input.
 Result<std::string> open_value_file_text(platform::CredentialStore& store, std::string_view key,
                                          std::string_view text, bool direct_layout = true);
+
+// A whole file's bytes, however its size changes while it is read. nullopt on failure, with
+// `exists` false when there is no such file.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path, bool& exists);
 
 Result<std::optional<std::string>> read_storage_value(const platform::DataFolder& folder,
                                                       platform::CredentialStore& store,

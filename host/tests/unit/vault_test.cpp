@@ -113,6 +113,65 @@ TEST_F(VaultTest, ValuesRoundTripIncludingEmptyAndUnicode) {
   EXPECT_EQ(r.value, (json{{"norv.a", ""}, {"norv.b", "caf\xC3\xA9 \xF0\x9F\x8C\xBF \"quoted\"\n"}}));
 }
 
+TEST_F(VaultTest, ValuesOfEverySizeAroundTheEncodingPiecesRoundTrip) {
+  // The file text is built piece by piece (48 KiB of ciphertext each); sizes at and around the
+  // piece and base64 group edges, with multi-byte letters placed across them.
+  constexpr std::size_t kPiece = 3 * 16 * 1024;
+  for (const std::size_t size : {1UL, 2UL, 3UL, 4UL, 15UL, 16UL, 17UL, kPiece - 17, kPiece - 16,
+                                 kPiece - 1, kPiece, kPiece + 1, kPiece + 2, 2 * kPiece, 3 * kPiece + 5}) {
+    std::string value(size, 'a');
+    for (std::size_t i = 0; i + 1 < size; i += 4093) value.replace(i, 2, "\xC3\xA9");
+    ASSERT_EQ(write("norv.size", value).status, ReplyStatus::ok) << size;
+    const std::string text = slurp(file_of("norv.size"));
+    const json doc = json::parse(text);
+    EXPECT_EQ(storage::serialize_encrypted_value({doc["schema"], 1, doc["nonce"], doc["payload"]}), text);
+    EXPECT_EQ(base64::decode_standard(doc["payload"].get<std::string>())->size(), size + 16) << size;
+    const auto r = read({"norv.size"});
+    ASSERT_EQ(r.status, ReplyStatus::ok) << size << r.message;
+    EXPECT_TRUE(r.value["norv.size"] == value) << size;
+  }
+}
+
+TEST_F(VaultTest, DecryptedBytesThatAreNotTextAreRefused) {
+  for (const std::string& plain : {std::string("ok \xC3", 4), std::string(100, 'a') + "\xFF",
+                                  std::string("\xED\xA0\x80", 3)}) {
+    const auto record = storage::encrypt_value(host.credentials, "norv.x", plain);
+    ASSERT_TRUE(record.has_value());
+    std::filesystem::create_directories(host.vault_dir());
+    spill(file_of("norv.x"), storage::serialize_encrypted_value(*record));
+    EXPECT_EQ(read({"norv.x"}).message, "A local vault value is not valid text.");
+  }
+}
+
+TEST_F(VaultTest, WholeFilesAreReadAtEverySize) {
+  // Sizes around the spare byte and page edges; the reader never zero-fills, so every byte
+  // returned must be one of the file's.
+  std::filesystem::create_directories(host.vault_dir());
+  const auto path = host.vault_dir() / "sized";
+  for (const std::size_t size : {0UL, 1UL, 15UL, 16UL, 17UL, 31UL, 4095UL, 4096UL, 4097UL, 65537UL}) {
+    std::string content(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>('a' + i % 26);
+    spill(path, content);
+    bool exists = false;
+    const auto got = storage::read_whole_file(path, exists);
+    ASSERT_TRUE(got.has_value()) << size;
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(got->size(), size);
+    EXPECT_TRUE(*got == content) << size;
+  }
+  // A file whose reported size says nothing of its content (as in /proc) is read to its end.
+  bool exists = false;
+  const auto cmdline = storage::read_whole_file("/proc/self/cmdline", exists);
+  ASSERT_TRUE(cmdline.has_value());
+  EXPECT_EQ(*cmdline, slurp("/proc/self/cmdline"));
+  EXPECT_FALSE(cmdline->empty());
+
+  EXPECT_FALSE(storage::read_whole_file(host.vault_dir() / "absent", exists).has_value());
+  EXPECT_FALSE(exists);
+  EXPECT_FALSE(storage::read_whole_file(host.vault_dir(), exists).has_value());  // a folder
+  EXPECT_TRUE(exists);
+}
+
 TEST_F(VaultTest, ReadingAKeyNeverWrittenCreatesNoVaultKey) {
   const auto r = read({"norv.theme"});
   ASSERT_EQ(r.status, ReplyStatus::ok);
