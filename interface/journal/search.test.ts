@@ -39,6 +39,24 @@ describe('searchExcerpt', () => {
     expect(searchExcerpt(entry({ body, title: 'Garden' }), 'garden')).toBe(start);
   });
 
+  it.each([
+    ['signs that patterns would read', '<p>Costs $5 (or c++ a.b) [x]?</p>', '$5 (or c++ a.b) [x]?'],
+    ['a dot that is only a dot', '<p>axb a.b</p>', 'a.b'],
+    ['runs of spaces and tabs', '<p>one \t  two</p>', 'one two'],
+    ['a letter whose lower case is longer', '<p>İstanbul nights</p>', 'nights'],
+    ['after a letter whose lower case is longer', '<p>İİİ then words</p>', 'then'],
+    ['a character outside the basic plane', '<p>so 😀 happy</p>', '😀 happy'],
+  ])('matches %s exactly', (_, body, text) => {
+    const excerpt = searchExcerpt(entry({ body }), text, 1);
+    expect(excerpt.replace(/^\.\.\.|\.\.\.$/g, '').replace(/\s+/g, ' ')).toContain(text);
+  });
+
+  it('cuts after the match where lower case changes lengths', () => {
+    expect(searchExcerpt(entry({ body: '<p>İİİİ then more words</p>' }), 'then', 2)).toBe(
+      '...İ then m...',
+    );
+  });
+
   it('finds a match that spans a line break in the original', () => {
     expect(searchExcerpt(entry({ body: '<p>alpha</p><p>beta</p>' }), 'alpha beta', 2)).toBe(
       'alpha\nbeta',

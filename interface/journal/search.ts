@@ -100,6 +100,40 @@ function foldWithPositions(text: string): FoldedText {
   return { folded: units.join(''), starts, ends };
 }
 
+let lastQuery = '';
+let lastPattern = /$^/;
+
+// A search text in the folded text is, in the lower-cased text, the same characters with every
+// space standing for a run of white space. Where lower-casing keeps every position, a pattern
+// finds it without folding the text one character at a time (each list row does this on every
+// keystroke).
+function patternOf(query: string): RegExp {
+  if (query !== lastQuery) {
+    const escaped = query.replace(/[.*+?^${}()|[\]\\]/g, '\\$&').replaceAll(' ', '\\s+');
+    lastPattern = new RegExp(escaped);
+    lastQuery = query;
+  }
+  return lastPattern;
+}
+
+/** Where the first match of a normalised search text starts and ends in `plain`. */
+function findFolded(plain: string, query: string): [number, number] | undefined {
+  const lower = plain.toLocaleLowerCase();
+  if (lower.length === plain.length) {
+    const found = patternOf(query).exec(lower);
+    if (!found) return undefined;
+    let end = found.index + found[0].length;
+    // A match that ends inside a pair of surrogates takes the whole character.
+    const last = plain.charCodeAt(end - 1);
+    if (last >= 0xd800 && last <= 0xdbff && end < plain.length) end += 1;
+    return [found.index, end];
+  }
+  const { folded, starts, ends } = foldWithPositions(plain);
+  const at = folded.indexOf(query);
+  if (at < 0) return undefined;
+  return [starts[at]!, ends[at + query.length - 1]!];
+}
+
 /**
  * The body's plain text around the first match of the search text, with "..." where it was
  * cut; without a search text or a match in the body, the body's first 160 characters.
@@ -108,11 +142,9 @@ export function searchExcerpt(entry: Pick<Entry, 'body'>, text: string, radius =
   const plain = entryPlainText(entry);
   const query = normaliseSearchText(text);
   if (!query) return excerptOf(plain, 160);
-  const { folded, starts, ends } = foldWithPositions(plain);
-  const at = folded.indexOf(query);
-  if (at < 0) return excerptOf(plain, 160);
-  const matchStart = starts[at]!;
-  const matchEnd = ends[at + query.length - 1]!;
+  const match = findFolded(plain, query);
+  if (!match) return excerptOf(plain, 160);
+  const [matchStart, matchEnd] = match;
   const cutStart = Math.max(0, matchStart - radius);
   const cutEnd = Math.min(plain.length, matchEnd + radius);
   const cut = plain.slice(cutStart, cutEnd).trim();

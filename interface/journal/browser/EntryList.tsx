@@ -114,7 +114,7 @@ interface EntryListProps {
 }
 
 /** The month-grouped list. Only the rows on screen are in the page. */
-export function EntryList({
+export const EntryList = memo(function EntryList({
   entries,
   looks,
   search,
@@ -215,4 +215,4 @@ export function EntryList({
       </div>
     </div>
   );
-}
+});

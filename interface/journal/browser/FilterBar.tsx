@@ -1,4 +1,5 @@
 import { Search, SlidersHorizontal, X } from 'lucide-react';
+import { memo, useCallback } from 'react';
 import { Popover, Select } from '../../ui';
 import { DateField } from '../../ui/primitives/date-field';
 import {
@@ -13,29 +14,36 @@ import {
   type ChoiceOption,
 } from './filters';
 
+/** New filters, or how to make them from the current ones (as a state setter takes them). */
+export type FiltersChange = BrowserFilters | ((current: BrowserFilters) => BrowserFilters);
+
 interface FilterBarProps {
   search: string;
   onSearch(text: string): void;
   filters: BrowserFilters;
-  onFilters(filters: BrowserFilters): void;
+  onFilters(change: FiltersChange): void;
   /** Clears the search text and every filter. */
   onClear(): void;
   shown: number;
   total: number;
 }
 
-function Choice<K extends 'privacy' | 'aiAccess' | 'lockState' | 'sort'>({
+type FilterName = keyof BrowserFilters;
+
+// Each control draws again only when its own value changes: a changed choice leaves the others
+// (each a select with its own layers) alone.
+const Choice = memo(function Choice({
   name,
   label,
   options,
-  filters,
-  onFilters,
+  value,
+  onChange,
 }: {
-  name: K;
+  name: FilterName;
   label: string;
-  options: readonly ChoiceOption<BrowserFilters[K]>[];
-  filters: BrowserFilters;
-  onFilters(filters: BrowserFilters): void;
+  options: readonly ChoiceOption<string>[];
+  value: string;
+  onChange(name: FilterName, value: string): void;
 }) {
   return (
     <div className="q-filters__field">
@@ -44,16 +52,37 @@ function Choice<K extends 'privacy' | 'aiAccess' | 'lockState' | 'sort'>({
       </span>
       <Select
         label={label}
-        value={filters[name]}
+        value={value}
         options={options}
-        onValueChange={(value) => onFilters({ ...filters, [name]: value })}
+        onValueChange={(next) => onChange(name, next)}
       />
     </div>
   );
-}
+});
+
+const DateChoice = memo(function DateChoice({
+  name,
+  label,
+  value,
+  onChange,
+}: {
+  name: 'from' | 'to';
+  label: string;
+  value: string;
+  onChange(name: FilterName, value: string): void;
+}) {
+  return (
+    <div className="q-filters__field">
+      <span className="q-filters__label" aria-hidden="true">
+        {label}
+      </span>
+      <DateField label={label} value={value} onChange={(next) => onChange(name, next)} />
+    </div>
+  );
+});
 
 /** The search field, the filter panel, "Clear" and the line that says what is shown. */
-export function FilterBar({
+export const FilterBar = memo(function FilterBar({
   search,
   onSearch,
   filters,
@@ -63,6 +92,11 @@ export function FilterBar({
   total,
 }: FilterBarProps) {
   const count = activeFilterCount(filters);
+  const change = useCallback(
+    (name: FilterName, value: string) =>
+      onFilters((current) => ({ ...current, [name]: value }) as BrowserFilters),
+    [onFilters],
+  );
   return (
     <div className="q-filterbar">
       <div className="q-filterbar__row">
@@ -115,53 +149,35 @@ export function FilterBar({
             )}
           </div>
           <div className="q-filters__grid">
-            <div className="q-filters__field">
-              <span className="q-filters__label" aria-hidden="true">
-                From
-              </span>
-              <DateField
-                label="From"
-                value={filters.from}
-                onChange={(from) => onFilters({ ...filters, from })}
-              />
-            </div>
-            <div className="q-filters__field">
-              <span className="q-filters__label" aria-hidden="true">
-                To
-              </span>
-              <DateField
-                label="To"
-                value={filters.to}
-                onChange={(to) => onFilters({ ...filters, to })}
-              />
-            </div>
+            <DateChoice name="from" label="From" value={filters.from} onChange={change} />
+            <DateChoice name="to" label="To" value={filters.to} onChange={change} />
             <Choice
               name="privacy"
               label="Privacy"
               options={privacyOptions}
-              filters={filters}
-              onFilters={onFilters}
+              value={filters.privacy}
+              onChange={change}
             />
             <Choice
               name="aiAccess"
               label="AI access"
               options={aiAccessOptions}
-              filters={filters}
-              onFilters={onFilters}
+              value={filters.aiAccess}
+              onChange={change}
             />
             <Choice
               name="lockState"
               label="Lock state"
               options={lockStateOptions}
-              filters={filters}
-              onFilters={onFilters}
+              value={filters.lockState}
+              onChange={change}
             />
             <Choice
               name="sort"
               label="Sort"
               options={sortOptions}
-              filters={filters}
-              onFilters={onFilters}
+              value={filters.sort}
+              onChange={change}
             />
           </div>
         </Popover>
@@ -178,4 +194,4 @@ export function FilterBar({
       </p>
     </div>
   );
-}
+});

@@ -81,7 +81,11 @@ export function JournalBrowser() {
   const [confirming, setConfirming] = useState(false);
   const [month, setMonth] = useState<CalendarMonth>(() => monthOf(new Date()));
   const [selectedDay, setSelectedDay] = useState(() => new Date());
-  const today = new Date();
+  // One object per day, so that drawing again within the day changes nothing for the calendar.
+  const now = new Date();
+  const todayKey = `${now.getFullYear()}-${now.getMonth()}-${now.getDate()}`;
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  const today = useMemo(() => now, [todayKey]);
 
   // The manager's form outlives the journal it was filled from: fields a rule does not set keep
   // what they last held in this screen. It is filled again whenever the managed journal or the
@@ -162,11 +166,47 @@ export function JournalBrowser() {
     setSelectedDay(now);
   }, []);
 
-  const leaveSelection = () => {
+  const leaveSelection = useCallback(() => {
     setSelected(new Set());
     setSelecting(false);
     setConfirming(false);
-  };
+  }, []);
+
+  const manage = useCallback((item: Journal) => setManagedId(item.id), [setManagedId]);
+  const clear = useCallback(() => {
+    setSearch('');
+    setFilters(initialFilters);
+  }, []);
+
+  // The bar is handed to the list as an element: kept while nothing it shows changes, the list
+  // need not draw again on a keystroke whose result is not ready yet.
+  const bar = useMemo(
+    () => (
+      <SelectionBar
+        selecting={selecting}
+        count={chosen.length}
+        allSelected={everySelected}
+        confirming={confirming}
+        onSelecting={(on) => (on ? setSelecting(true) : leaveSelection())}
+        onSelectAll={() => {
+          setSelected(new Set(listed.map((entry) => entry.id)));
+          setConfirming(false);
+        }}
+        onClearAll={() => {
+          setSelected(new Set());
+          setConfirming(false);
+        }}
+        onDelete={() => setConfirming(true)}
+        onCancelDelete={() => setConfirming(false)}
+        onConfirmDelete={() => {
+          // Exactly the entries counted: selected and listed right now.
+          deleteEntries(chosen.map((entry) => entry.id));
+          leaveSelection();
+        }}
+      />
+    ),
+    [selecting, chosen, everySelected, confirming, listed, leaveSelection, deleteEntries],
+  );
 
   const journal =
     selectedJournal === 'all' ? undefined : journals.find((item) => item.id === selectedJournal);
@@ -179,7 +219,7 @@ export function JournalBrowser() {
         total={entries.length}
         selected={selectedJournal}
         onSelect={selectJournal}
-        onManage={(item) => setManagedId(item.id)}
+        onManage={manage}
         onNewJournal={newJournal}
       />
 
@@ -210,10 +250,7 @@ export function JournalBrowser() {
           onSearch={setSearch}
           filters={filters}
           onFilters={setFilters}
-          onClear={() => {
-            setSearch('');
-            setFilters(initialFilters);
-          }}
+          onClear={clear}
           shown={result.total}
           total={entries.length}
         />
@@ -245,30 +282,7 @@ export function JournalBrowser() {
               onToggle={toggle}
               scrollKey={`${shown.journalId}\n${shown.search}\n${JSON.stringify(shown.filters)}`}
               onNewJournal={newJournal}
-              bar={
-                <SelectionBar
-                  selecting={selecting}
-                  count={chosen.length}
-                  allSelected={everySelected}
-                  confirming={confirming}
-                  onSelecting={(on) => (on ? setSelecting(true) : leaveSelection())}
-                  onSelectAll={() => {
-                    setSelected(new Set(listed.map((entry) => entry.id)));
-                    setConfirming(false);
-                  }}
-                  onClearAll={() => {
-                    setSelected(new Set());
-                    setConfirming(false);
-                  }}
-                  onDelete={() => setConfirming(true)}
-                  onCancelDelete={() => setConfirming(false)}
-                  onConfirmDelete={() => {
-                    // Exactly the entries counted: selected and listed right now.
-                    deleteEntries(chosen.map((entry) => entry.id));
-                    leaveSelection();
-                  }}
-                />
-              }
+              bar={bar}
             />
           )}
         </div>

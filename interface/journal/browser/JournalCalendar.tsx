@@ -90,10 +90,31 @@ const DayCell = memo(function DayCell({
       )}
     </button>
   );
-});
+}, sameCell);
+
+/** Whether two lists hold the same entries in the same order. */
+function sameEntries(a: readonly Entry[], b: readonly Entry[]): boolean {
+  if (a === b) return true;
+  if (a.length !== b.length) return false;
+  for (let index = 0; index < a.length; index += 1) if (a[index] !== b[index]) return false;
+  return true;
+}
+
+// A new result mostly leaves a day's entries as they were: such a day is not drawn again.
+function sameCell(previous: DayCellProps, next: DayCellProps): boolean {
+  return (
+    previous.day === next.day &&
+    previous.inMonth === next.inMonth &&
+    previous.isToday === next.isToday &&
+    previous.isSelected === next.isSelected &&
+    previous.looks === next.looks &&
+    previous.onDay === next.onDay &&
+    sameEntries(previous.entries, next.entries)
+  );
+}
 
 /** The month grid: six weeks from the Monday on or before the 1st. */
-export function JournalCalendar({
+export const JournalCalendar = memo(function JournalCalendar({
   entries,
   order,
   looks,
@@ -169,54 +190,58 @@ export function JournalCalendar({
       <DayPanel day={selectedDay} entries={dayEntries} looks={looks} />
     </div>
   );
-}
+});
 
-function DayPanel({
-  day,
-  entries,
-  looks,
-}: {
+interface DayPanelProps {
   day: Date;
   entries: readonly Entry[];
   looks: ReadonlyMap<string, JournalLook>;
-}) {
-  return (
-    <aside className="q-day-panel" aria-label="Selected day">
-      <p className="q-eyebrow">Selected day</p>
-      <h2 className="q-day-panel__date">{weekdayMonthDay(day)}</h2>
-      <p className="q-day-panel__count">{entryCountText(entries.length)}</p>
-      {entries.length === 0 ? (
-        <div className="q-day-panel__empty">
-          <p className="q-day-panel__empty-title">Nothing written on this day.</p>
-          <p className="q-day-panel__empty-line">
-            Pick another day, or clear filters if you expected something here.
-          </p>
-        </div>
-      ) : (
-        <ul className="q-day-panel__list">
-          {entries.map((entry, index) => {
-            const look = lookOf(looks, entry.journalId);
-            const excerpt = excerptOf(entryPlainText(entry), 180);
-            return (
-              <li key={`${entry.id}:${index}`}>
-                <Link to="/entry/$entryId" params={{ entryId: entry.id }} className="q-day-entry">
-                  <span className="q-day-entry__head">
-                    <JournalDot color={look.color} />
-                    <span className="q-day-entry__title">{displayTitle(entry.title)}</span>
-                  </span>
-                  <span className="q-day-entry__meta">
-                    <span className="q-day-entry__journal">{look.name}</span>
-                    <FlagBadges entry={entry} />
-                  </span>
-                  <span className={`q-day-entry__excerpt${excerpt ? '' : ' is-empty'}`}>
-                    {excerpt || 'No preview text.'}
-                  </span>
-                </Link>
-              </li>
-            );
-          })}
-        </ul>
-      )}
-    </aside>
-  );
 }
+
+const DayPanel = memo(
+  function DayPanel({ day, entries, looks }: DayPanelProps) {
+    return (
+      <aside className="q-day-panel" aria-label="Selected day">
+        <p className="q-eyebrow">Selected day</p>
+        <h2 className="q-day-panel__date">{weekdayMonthDay(day)}</h2>
+        <p className="q-day-panel__count">{entryCountText(entries.length)}</p>
+        {entries.length === 0 ? (
+          <div className="q-day-panel__empty">
+            <p className="q-day-panel__empty-title">Nothing written on this day.</p>
+            <p className="q-day-panel__empty-line">
+              Pick another day, or clear filters if you expected something here.
+            </p>
+          </div>
+        ) : (
+          <ul className="q-day-panel__list">
+            {entries.map((entry, index) => {
+              const look = lookOf(looks, entry.journalId);
+              const excerpt = excerptOf(entryPlainText(entry), 180);
+              return (
+                <li key={`${entry.id}:${index}`}>
+                  <Link to="/entry/$entryId" params={{ entryId: entry.id }} className="q-day-entry">
+                    <span className="q-day-entry__head">
+                      <JournalDot color={look.color} />
+                      <span className="q-day-entry__title">{displayTitle(entry.title)}</span>
+                    </span>
+                    <span className="q-day-entry__meta">
+                      <span className="q-day-entry__journal">{look.name}</span>
+                      <FlagBadges entry={entry} />
+                    </span>
+                    <span className={`q-day-entry__excerpt${excerpt ? '' : ' is-empty'}`}>
+                      {excerpt || 'No preview text.'}
+                    </span>
+                  </Link>
+                </li>
+              );
+            })}
+          </ul>
+        )}
+      </aside>
+    );
+  },
+  (previous, next) =>
+    previous.day === next.day &&
+    previous.looks === next.looks &&
+    sameEntries(previous.entries, next.entries),
+);

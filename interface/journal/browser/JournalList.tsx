@@ -1,4 +1,5 @@
 import { Plus, Settings } from 'lucide-react';
+import { memo } from 'react';
 import type { Journal } from '../records';
 import { safeColor } from './display';
 import { JournalDot } from './FlagBadges';
@@ -15,7 +16,7 @@ interface JournalListProps {
 }
 
 /** The column of journals: all entries, then each journal with its count and manage button. */
-export function JournalList({
+export const JournalList = memo(function JournalList({
   journals,
   counts,
   total,
@@ -72,4 +73,4 @@ export function JournalList({
       </button>
     </nav>
   );
-}
+});

@@ -13,6 +13,7 @@ import {
   mainThreadOf,
   selfTimeByName,
   selfTimeInSteps,
+  stepWindows,
   traced,
   workPerMark,
 } from './trace';
@@ -133,21 +134,40 @@ interface ProfileNode {
   hitCount?: number;
 }
 
-/** With BENCH_PROFILE set: the functions that took most of the samples during `run`. */
-async function profiled<T>(page: Page, run: () => Promise<T>): Promise<T> {
-  if (!process.env.BENCH_PROFILE) return run();
+interface CpuProfile {
+  nodes: ProfileNode[];
+  startTime: number;
+  samples: number[];
+  timeDeltas: number[];
+}
+
+/** With BENCH_PROFILE set: runs `run` under the sampling profiler and returns its profile. */
+async function profiled<T>(
+  page: Page,
+  run: () => Promise<T>,
+): Promise<{ result: T; profile?: CpuProfile }> {
+  if (!process.env.BENCH_PROFILE) return { result: await run() };
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
   await cdp.send('Profiler.start');
   const result = await run();
-  const { profile } = (await cdp.send('Profiler.stop')) as unknown as {
-    profile: { nodes: ProfileNode[]; samples: number[]; timeDeltas: number[] };
-  };
+  const { profile } = (await cdp.send('Profiler.stop')) as unknown as { profile: CpuProfile };
   await cdp.detach();
+  return { result, profile };
+}
+
+/**
+ * The functions that took most of the samples, counting only samples inside `windows` (trace
+ * timestamps, which share the profile's clock) when given.
+ */
+function printProfile(profile: CpuProfile, windows?: number[][]) {
   const byNode = new Map(profile.nodes.map((node) => [node.id, node]));
   const self = new Map<string, number>();
+  let time = profile.startTime;
   profile.samples.forEach((id, index) => {
+    time += profile.timeDeltas[index] ?? 0;
+    if (windows && !windows.some(([from, until]) => time >= from! && time < until!)) return;
     const frame = byNode.get(id)!.callFrame;
     if (frame.functionName === '(idle)' || frame.functionName === '(program)') return;
     const name = `${frame.functionName || '(anonymous)'}:${frame.url.split('/').pop()}:${frame.lineNumber}`;
@@ -156,11 +176,13 @@ async function profiled<T>(page: Page, run: () => Promise<T>): Promise<T> {
   const top = [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 25);
   for (const [name, micro] of top)
     console.log(`      ${(micro / 1000).toFixed(1).padStart(7)} ms  ${name}`);
-  return result;
 }
 
 async function measure(page: Page, title: string, run: () => Promise<Timings>) {
-  const { result, events } = await traced(page, () => profiled(page, run));
+  const {
+    result: { result, profile },
+    events,
+  } = await traced(page, () => profiled(page, run));
   console.log(`  ${title}`);
   console.log(
     `    ${summary('main-thread time per interaction (thread time, paint included)', workPerMark(events, 'bench:step', 'bench:idle'))}`,
@@ -171,6 +193,10 @@ async function measure(page: Page, title: string, run: () => Promise<Timings>) {
     console.log(`    main thread, self time by kind, all steps together (ms): ${kinds.join(', ')}`);
   }
   report(result);
+  if (profile) {
+    console.log('    sampled functions inside the steps (self time):');
+    printProfile(profile, stepWindows(events, 'bench:step', 'bench:idle'));
+  }
 }
 
 function report(timings: Timings) {
@@ -369,9 +395,11 @@ try {
 }
 
 async function scrolling(page: Page) {
-  const { result: scroll, events: scrollEvents } = await traced(page, () =>
-    profiled(page, () => scrollList(page)),
-  );
+  const {
+    result: { result: scroll, profile },
+    events: scrollEvents,
+  } = await traced(page, () => profiled(page, () => scrollList(page)));
+  if (profile) printProfile(profile);
   const frames = scroll.frames.filter((frame) => frame < 1000);
   const slow = frames.filter((frame) => frame > 20).length;
   console.log('List scrolling (wheel, 240 x 100 px, then a jump to the middle)');
@@ -413,8 +441,10 @@ async function bulkDelete(page: Page) {
   );
   const mainThread = mainThreadOf(deleted.events, 'bench:step');
   console.log(
-    `Bulk delete of ${count} entries: ${deleted.result.toFixed(0)} ms from the driver's click`,
+    `Bulk delete of ${count} entries: ${deleted.result.result.toFixed(0)} ms from the driver's click`,
   );
+  if (deleted.result.profile) printProfile(deleted.result.profile);
+  report(await take(page));
   if (mainThread) {
     const kinds = selfTimeByName(deleted.events, mainThread.pid, mainThread.tid, 6);
     console.log(`  main thread, self time by kind (ms): ${kinds.join(', ')}`);

@@ -135,15 +135,20 @@ export function mainThreadOf(events: TraceEvent[], mark: string) {
   return found ? { pid: found.pid, tid: found.tid } : undefined;
 }
 
-/** Self time by event name inside the windows from each `mark` to the next `idle` mark. */
-export function selfTimeInSteps(events: TraceEvent[], mark: string, idle: string, top = 10) {
-  const marks = marksNamed(events, mark);
+/** The windows from each `mark` to the next `idle` mark, as trace timestamps. */
+export function stepWindows(events: TraceEvent[], mark: string, idle: string): number[][] {
   const idles = marksNamed(events, idle);
-  if (marks.length === 0) return [];
-  const windows = marks.map((event) => [
+  return marksNamed(events, mark).map((event) => [
     event.ts,
     idles.find((later) => later.ts > event.ts)?.ts ?? event.ts + 200_000,
   ]);
+}
+
+/** Self time by event name inside the windows from each `mark` to the next `idle` mark. */
+export function selfTimeInSteps(events: TraceEvent[], mark: string, idle: string, top = 10) {
+  const marks = marksNamed(events, mark);
+  if (marks.length === 0) return [];
+  const windows = stepWindows(events, mark, idle);
   const inside = events.filter((event) =>
     windows.some(([from, until]) => event.ts >= from! && event.ts < until!),
   );
