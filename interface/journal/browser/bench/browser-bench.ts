@@ -243,6 +243,25 @@ async function changePrivacy(page: Page, rounds: number): Promise<Timings> {
   return all;
 }
 
+// The same menu opened and closed with Escape, leaving the filter as it was: what the choice
+// control costs by itself, apart from drawing a new result.
+async function closePrivacyMenu(page: Page, rounds: number): Promise<Timings> {
+  await page.getByRole('button', { name: 'Filters' }).click();
+  await arm(page, 'keydown');
+  for (let round = 0; round < rounds; round += 1) {
+    await page.getByRole('combobox', { name: 'Privacy' }).click();
+    await page.getByRole('option', { name: 'All privacy', exact: true }).waitFor();
+    await settle(page, 160);
+    await take(page);
+    await page.keyboard.press('Escape');
+    await settle(page, 160);
+  }
+  await arm(page, '');
+  const timings = await take(page);
+  await page.keyboard.press('Escape');
+  return timings;
+}
+
 async function chooseJournals(page: Page, rounds: number): Promise<Timings> {
   await arm(page, 'click');
   for (let round = 0; round < rounds; round += 1) {
@@ -374,6 +393,7 @@ try {
     );
     await measure(page, 'search keystroke (rare word "zzq")', () => typeSearch(page, 'zzq'));
     await measure(page, 'privacy filter change', () => changePrivacy(page, 3));
+    await measure(page, 'privacy menu closed without a change', () => closePrivacyMenu(page, 6));
     await measure(page, 'journal change', () => chooseJournals(page, 3));
   }
   await page.getByRole('radio', { name: 'List' }).click();
