@@ -3,14 +3,43 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace quenby {
+namespace {
+
+#if defined(__x86_64__)
+// Skips plain ASCII 64 bytes a step (vault values are megabytes of mostly ASCII JSON).
+__attribute__((target("avx2"))) const unsigned char* skip_ascii_avx2(const unsigned char* p,
+                                                                     const unsigned char* end) {
+  while (end - p >= 64) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    if (_mm256_movemask_epi8(_mm256_or_si256(a, b)) != 0) break;
+    p += 64;
+  }
+  return p;
+}
+
+bool have_avx2() {
+  static const bool available = __builtin_cpu_supports("avx2") != 0;
+  return available;
+}
+#endif
+
+}  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = p + bytes.size();
   while (p < end) {
-    // Fast path over plain ASCII: 32 bytes a step while they last, then eight at a time.
+    // Fast path over plain ASCII: wide steps while they last, then eight bytes at a time.
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+#if defined(__x86_64__)
+    if (end - p >= 64 && have_avx2()) p = skip_ascii_avx2(p, end);
+#endif
     while (end - p >= 32) {
       std::uint64_t a = 0;
       std::uint64_t b = 0;

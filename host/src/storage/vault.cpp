@@ -132,9 +132,9 @@ struct CanonicalValue {
 };
 
 // Reads exactly the layout this program writes, without a general JSON parse (values can be
-// tens of megabytes). Strings are taken up to the next quote; the caller only trusts them once
-// they decoded as base64 (no escapes, no control characters), and otherwise falls back to the
-// general parser, so both paths always give the same answer.
+// tens of megabytes). Strings are taken up to their closing quote; the caller only trusts them
+// once they decoded as base64 (no quotes, escapes or control characters), and otherwise falls
+// back to the general parser, so both paths always give the same answer.
 std::optional<CanonicalValue> parse_canonical(std::string_view text) {
   const auto take = [&text](std::string_view lit) {
     if (!text.starts_with(lit)) return false;
@@ -161,10 +161,14 @@ std::optional<CanonicalValue> parse_canonical(std::string_view text) {
   for (std::size_t i = 0; i < digits; ++i) v.version = v.version * 10 + (text[i] - '0');
   if (v.version > 255) return std::nullopt;
   text.remove_prefix(digits);
-  if (!take(",\n  \"nonce\": \"") || !take_string(v.nonce) || !take(",\n  \"payload\": \"") ||
-      !take_string(v.payload) || !take("\n}") || !text.empty()) {
+  if (!take(",\n  \"nonce\": \"") || !take_string(v.nonce) || !take(",\n  \"payload\": \"")) {
     return std::nullopt;
   }
+  // The payload runs to the closing quote before the final brace; it is not searched for a quote
+  // (tens of megabytes): one inside would fail the base64 decoding, which the caller requires.
+  constexpr std::string_view kEnd = "\"\n}";
+  if (!text.ends_with(kEnd)) return std::nullopt;
+  v.payload = text.substr(0, text.size() - kEnd.size());
   return v;
 }
 

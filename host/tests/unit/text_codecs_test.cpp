@@ -92,8 +92,29 @@ TEST(Base64, AgreesWithAReferenceAndEncodesInPieces) {
   }
 }
 
+TEST(Base64, EveryByteAtEveryPositionOfALongText) {
+  // Long enough for the wide block loops, whose character check must match the table's exactly.
+  constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string plain(99, '\0');
+  for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<char>(i * 37 + 11);
+  const std::string valid = base64::encode_standard(plain);  // 132 characters, no padding
+  for (std::size_t pos = 0; pos < valid.size(); ++pos) {
+    for (int c = 0; c < 256; ++c) {
+      if (c == '=' && pos + 2 >= valid.size()) continue;  // may read as padding there
+      std::string text = valid;
+      text[pos] = static_cast<char>(c);
+      const bool expected = kAlphabet.find(static_cast<char>(c)) != std::string_view::npos;
+      const auto decoded = base64::decode_standard(text);
+      ASSERT_EQ(decoded.has_value(), expected) << "byte " << c << " at " << pos;
+      if (expected) {
+        ASSERT_EQ(base64::encode_standard(*decoded), text);
+      }
+    }
+  }
+}
+
 TEST(Base64, DecodingWritesOnlyTheDecodedBytes) {
-  for (std::size_t size = 0; size < 40; ++size) {
+  for (std::size_t size = 0; size < 200; ++size) {
     const std::string text = base64::encode_standard(std::string(size, 'x'));
     std::vector<std::uint8_t> out(size + 8, 0xAA);
     ASSERT_TRUE(base64::decode_standard_into(text, out.data()));
