@@ -2,7 +2,9 @@
 // (10,950 entries): main-thread time per key press from a Chromium performance trace, and the
 // number of draft writes in flight during a fast burst. Not part of the test run.
 //   ENTRIES (10950) stored entries, KEYS (200) key presses, one every PAUSE_MS (60) ms; BREAKDOWN=1 prints where the main
-//   thread's time went by trace slice, PROFILE=1 the hottest functions of a CPU profile first.
+//   thread's time went by trace slice, PROFILE=1 the hottest functions of a CPU profile first;
+//   DRAFT_PARAGRAPHS (0) restores a draft of that many paragraphs first, so the typing lands in a
+//   long entry.
 import type { CDPSession, Page } from 'playwright-core';
 import { goInApp, ipc, openApp, openWorld } from '../../../e2e/harness';
 import { generateJournal } from '../../bench/generate-journal';
@@ -10,6 +12,7 @@ import { generateJournal } from '../../bench/generate-journal';
 const keys = Number(process.env.KEYS ?? 200);
 const pauseMs = Number(process.env.PAUSE_MS ?? 60);
 const days = Number(process.env.ENTRIES ?? 10_950);
+const draftParagraphs = Number(process.env.DRAFT_PARAGRAPHS ?? 0);
 
 interface TraceEvent {
   name: string;
@@ -152,6 +155,25 @@ try {
     key: 'norv.aiPrefs',
     value: JSON.stringify({ setupCompleted: true }),
   });
+  if (draftParagraphs > 0) {
+    const now = new Date().toISOString();
+    const paragraph =
+      '<p>The tide came in slowly over the flats, and the <em>gulls</em> kept their distance.</p>';
+    const draft = {
+      id: 'draft-bench',
+      title: 'A long entry',
+      body: paragraph.repeat(draftParagraphs),
+      date: now,
+      moodIds: [],
+      topicIds: [],
+      createdAt: now,
+      updatedAt: now,
+    };
+    await ipc(world.host, 'quenby_write_storage_value', {
+      key: 'norv.entryDrafts.v1',
+      value: JSON.stringify([draft]),
+    });
+  }
   const { page } = world;
   await openApp(page, world.host);
   await goInApp(page, '/new');
@@ -206,7 +228,7 @@ try {
   const floor = perKeyTimes(await traceTyping(bare, await bare.context().newCDPSession(bare)));
   await bare.close();
 
-  console.log(`Entries stored: ${entries.length}`);
+  console.log(`Entries stored: ${entries.length}; draft paragraphs restored: ${draftParagraphs}`);
   console.log(`Key presses traced: ${wall.length} (one every ${pauseMs} ms)`);
   for (const [label, times] of [
     ['thread time', thread],
