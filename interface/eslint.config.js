@@ -28,7 +28,10 @@ const layerRules = layers.map((layer, index) => ({
           ...layers
             .slice(index + 1)
             .map((name) =>
-              importBan(name, `${layer}/ must not import from ${name}/ (imports flow ${layers.join(' <- ')}).`),
+              importBan(
+                name,
+                `${layer}/ must not import from ${name}/ (imports flow ${layers.join(' <- ')}).`,
+              ),
             ),
           ...(layer === 'ui' ? [] : [radixBan]),
         ],
