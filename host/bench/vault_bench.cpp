@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "platform/data_folder.hpp"
+#include "run/command_table.hpp"
+#include "run/serve/json_text.hpp"
 #include "platform/memory/memory_credential_store.hpp"
 #include "storage/vault.hpp"
 
@@ -108,8 +110,27 @@ void BM_VaultOpen(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+// The read as the serve mode answers it: through the command table to the reply text.
+void BM_ServeReadReply(benchmark::State& state) {
+  Fixture f;
+  const std::string value = sample_value(static_cast<std::size_t>(state.range(0)));
+  if (!f.vault.write_value("norv.entries.v1", value)) state.SkipWithError("write failed");
+  const quenby::HostServices services{.data_folder = &f.folder, .credentials = &f.store};
+  const quenby::CommandTable table(services);
+  const nlohmann::json args = {{"keys", {"norv.entries.v1", "norv.theme"}}};
+  for (auto _ : state) {
+    const auto reply = table.run("quenby_read_storage_values", args);
+    if (reply.status != quenby::ReplyStatus::ok) state.SkipWithError("read failed");
+    auto text = quenby::serve::json_text(reply.value);
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_ServeReadReply)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_VaultSeal)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FileReplace)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)

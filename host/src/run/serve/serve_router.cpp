@@ -4,14 +4,12 @@
 
 #include <future>
 
+#include "run/serve/json_text.hpp"
+
 namespace quenby::serve {
 namespace {
 
 using Json = nlohmann::json;
-
-std::string json_text(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
 
 HttpResponse json_response(int status, const Json& value) {
   return {.status = status,
