@@ -40,10 +40,14 @@ export function Select({
   const listId = useId();
   const listRef = useRef<HTMLDivElement>(null);
   const typed = useRef({ text: '', at: 0 });
+  // Only a move by key brings the highlighted option into view: measuring on every opening
+  // would force a layout for nothing, as short lists always fit.
+  const keyed = useRef(false);
   const chosenIndex = options.findIndex((option) => option.value === value);
   const chosen = chosenIndex >= 0 ? options[chosenIndex] : undefined;
 
   const openAt = (index: number) => {
+    keyed.current = false;
     setActive(Math.max(0, Math.min(options.length - 1, index)));
     setOpen(true);
   };
@@ -66,6 +70,7 @@ export function Select({
     const last = options.length - 1;
     const move = (index: number) => {
       event.preventDefault();
+      keyed.current = true;
       setActive(Math.max(0, Math.min(last, index)));
     };
     switch (event.key) {
@@ -156,7 +161,11 @@ export function Select({
                 className="q-select__item"
                 ref={
                   index === active
-                    ? (element) => element?.scrollIntoView?.({ block: 'nearest' })
+                    ? (element) => {
+                        if (!element || !keyed.current) return;
+                        keyed.current = false;
+                        element.scrollIntoView?.({ block: 'nearest' });
+                      }
                     : undefined
                 }
                 onPointerMove={() => index !== active && setActive(index)}

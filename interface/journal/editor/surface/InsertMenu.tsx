@@ -89,6 +89,9 @@ export function InsertMenu({ editor, open, onOpenChange, imagePlatform }: Insert
                   return;
                 }
                 apply(editor, id);
+                // The editor's own focus waits for the next frame; take it now so that a key
+                // pressed straight after the click lands in the text, not on the closing menu.
+                editor.view.focus();
                 onOpenChange(false);
               }}
             >
