@@ -1,6 +1,7 @@
 #include "platform/linux/gui/command_channel.hpp"
 
 #include <malloc.h>
+#include <cstring>
 #include <openssl/crypto.h>
 
 #include "core/base64.hpp"
@@ -104,6 +105,21 @@ void refuse(WebKitScriptMessageReply* reply, JSCContext* context, std::string me
 
 }  // namespace
 
+CommandChannel::~CommandChannel() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  if (reader_.joinable()) reader_.join();
+  // Whatever was still waiting is dropped unanswered: the window is going away.
+  for (const Message& message : queue_) {
+    g_free(message.text);
+    webkit_script_message_reply_unref(message.reply);
+    g_object_unref(message.context);
+  }
+}
+
 CommandChannel::CommandChannel(std::string origin, CommandHandler handler)
     : origin_(std::move(origin)), handler_(std::move(handler)) {
   if (auto bytes = random_bytes(32)) key_ = base64::encode_url_unpadded(*bytes);
@@ -112,6 +128,7 @@ CommandChannel::CommandChannel(std::string origin, CommandHandler handler)
 bool CommandChannel::install(WebKitUserContentManager* manager, WebKitWebView* view) {
   if (key_.empty()) return false;
   view_ = view;
+  if (!reader_.joinable()) reader_ = std::thread([this] { read_messages(); });
   g_signal_connect(manager, "script-message-with-reply-received::quenby", G_CALLBACK(on_message),
                    this);
   if (!webkit_user_content_manager_register_script_message_handler_with_reply(
@@ -143,42 +160,76 @@ gboolean CommandChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply
     refuse(reply, context, "Commands are only available to Quenby's own page.");
     return TRUE;
   }
-  char* raw = jsc_value_to_string(value);
-  const Json message = Json::parse(raw, nullptr, false);
-  g_free(raw);
-  const bool well_formed = message.is_object() && message.contains("key") &&
-                           message["key"].is_string() && message.contains("command") &&
-                           message["command"].is_string();
-  const std::string key = well_formed ? message["key"].get<std::string>() : std::string();
-  if (!well_formed || key.size() != key_.size() ||
-      CRYPTO_memcmp(key.data(), key_.data(), key_.size()) != 0) {
-    refuse(reply, context, "Commands are only available to Quenby's own page.");
-    return TRUE;
-  }
-  Json args = message.contains("args") ? message["args"] : Json::object();
-  if (args.is_null()) args = Json::object();
-  if (!args.is_object()) {
-    refuse(reply, context, "The command arguments must be a JSON object.");
-    return TRUE;
-  }
-
   webkit_script_message_reply_ref(reply);
   g_object_ref(context);
-  handler_(message["command"].get<std::string>(), std::move(args),
-           [reply, context](CommandReply answer) {
-             // Commands answer on worker threads; the web view is only touched on the main thread.
-             post_to_main_thread([reply, context, answer = std::move(answer)]() mutable {
-               send_answer(reply, context, answer);
-               webkit_script_message_reply_unref(reply);
-               g_object_unref(context);
-               const bool large = is_large(answer.value);
-               answer = CommandReply{};
-               // Hand the freed megabytes back, so the host does not keep the start-up read's size
-               // for the rest of the run.
-               if (large) malloc_trim(0);
-             });
-           });
+  Message message{.text = jsc_value_to_string(value), .reply = reply, .context = context};
+  {
+    const std::lock_guard lock(mutex_);
+    queue_.push_back(message);
+  }
+  wake_.notify_one();
   return TRUE;
+}
+
+void CommandChannel::read_messages() {
+  for (;;) {
+    Message message;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      message = queue_.front();
+      queue_.pop_front();
+    }
+    take(message);
+  }
+}
+
+// Runs on the reading thread; everything that touches the page is posted to the main thread.
+// Messages are handed on one at a time in arrival order, so writes of one key keep their order.
+void CommandChannel::take(Message message) {
+  WebKitScriptMessageReply* reply = message.reply;
+  JSCContext* context = message.context;
+  const auto answer_on_main = [reply, context](CommandReply answer) {
+    post_to_main_thread([reply, context, answer = std::move(answer)]() mutable {
+      send_answer(reply, context, answer);
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+      const bool large = is_large(answer.value);
+      answer = CommandReply{};
+      // Hand the freed megabytes back, so the host does not keep the start-up read's size
+      // for the rest of the run.
+      if (large) malloc_trim(0);
+    });
+  };
+  const auto refuse_on_main = [&answer_on_main](std::string sentence) {
+    answer_on_main(CommandReply{
+        .status = ReplyStatus::bad_arguments, .value = nullptr, .message = std::move(sentence)});
+  };
+
+  const bool large = std::strlen(message.text) >= kLargeAnswer;
+  Json parsed = Json::parse(message.text, nullptr, false);
+  g_free(message.text);
+  const bool well_formed = parsed.is_object() && parsed.contains("key") &&
+                           parsed["key"].is_string() && parsed.contains("command") &&
+                           parsed["command"].is_string();
+  const std::string key = well_formed ? parsed["key"].get<std::string>() : std::string();
+  if (!well_formed || key.size() != key_.size() ||
+      CRYPTO_memcmp(key.data(), key_.data(), key_.size()) != 0) {
+    refuse_on_main("Commands are only available to Quenby's own page.");
+    return;
+  }
+  Json args = parsed.contains("args") ? std::move(parsed["args"]) : Json::object();
+  if (args.is_null()) args = Json::object();
+  if (!args.is_object()) {
+    refuse_on_main("The command arguments must be a JSON object.");
+    return;
+  }
+  std::string command = parsed["command"].get<std::string>();
+  parsed = Json();
+  handler_(std::move(command), std::move(args), answer_on_main);
+  // As for large answers: give the parse's megabytes back rather than keep them for the run.
+  if (large) malloc_trim(0);
 }
 
 std::string CommandChannel::injected_script() const {

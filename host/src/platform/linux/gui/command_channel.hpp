@@ -8,7 +8,11 @@
 
 #include <webkit2/webkit2.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/window.hpp"
 
@@ -20,6 +24,7 @@ class CommandChannel {
  public:
   // `origin` is "scheme://host" of the app's pages.
   CommandChannel(std::string origin, CommandHandler handler);
+  ~CommandChannel();
   CommandChannel(const CommandChannel&) = delete;
   CommandChannel& operator=(const CommandChannel&) = delete;
 
@@ -33,10 +38,28 @@ class CommandChannel {
   gboolean handle(JSCValue* value, WebKitScriptMessageReply* reply);
   [[nodiscard]] std::string injected_script() const;
 
+  // A message taken off the page, waiting to be read. `text` is owned (g_free); `reply` and
+  // `context` hold a reference that is dropped on the main thread once answered.
+  struct Message {
+    char* text = nullptr;
+    WebKitScriptMessageReply* reply = nullptr;
+    JSCContext* context = nullptr;
+  };
+  // Reads messages in arrival order on a thread of its own: saving a large journal sends tens of
+  // megabytes of JSON, and reading that on the main thread would hold up the window meanwhile.
+  void read_messages();
+  void take(Message message);
+
   std::string origin_;
   CommandHandler handler_;
   std::string key_;
   WebKitWebView* view_ = nullptr;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Message> queue_;
+  bool stopping_ = false;
+  std::thread reader_;
 };
 
 }  // namespace quenby::platform::gtk
