@@ -1,8 +1,9 @@
 #include "platform/linux/gui/command_channel.hpp"
 
 #include <malloc.h>
-#include <cstring>
 #include <openssl/crypto.h>
+
+#include <cstring>
 
 #include "core/base64.hpp"
 #include "core/random.hpp"
