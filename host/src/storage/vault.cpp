@@ -248,19 +248,34 @@ Result<VaultKey> vault_key(platform::CredentialStore& store) {
   return key;
 }
 
-Result<EncryptedStorageValue> encrypt_value(platform::CredentialStore& store,
-                                            std::string_view associated_data,
-                                            std::string_view plaintext) {
+namespace {
+
+// A fresh nonce and a cipher ready to seal under the vault key, the key name already fed as
+// associated data.
+struct Sealer {
+  std::vector<std::uint8_t> nonce;
+  CipherCtx ctx;
+};
+
+Result<Sealer> start_sealing(platform::CredentialStore& store, std::string_view associated_data) {
   auto nonce = random_bytes(kNonceBytes);
   if (!nonce) return fail(kCannotPrepareEncryption);
   const VaultKey key = QUENBY_TRY(vault_key(store));
   CipherCtx ctx = make_gcm(key, nonce->data(), true);
   if (!ctx) return fail(kCannotOpenKey);
+  if (!feed_aad(ctx.get(), associated_data, true)) return fail(kCannotEncrypt);
+  return Sealer{.nonce = std::move(*nonce), .ctx = std::move(ctx)};
+}
 
+}  // namespace
+
+Result<EncryptedStorageValue> encrypt_value(platform::CredentialStore& store,
+                                            std::string_view associated_data,
+                                            std::string_view plaintext) {
+  auto [nonce, ctx] = QUENBY_TRY(start_sealing(store, associated_data));
   std::vector<std::uint8_t> sealed(plaintext.size() + kTagBytes);
   int final_len = 0;
-  if (!feed_aad(ctx.get(), associated_data, true) ||
-      !crypt(ctx.get(), bytes_of(plaintext), plaintext.size(), sealed.data(), true) ||
+  if (!crypt(ctx.get(), bytes_of(plaintext), plaintext.size(), sealed.data(), true) ||
       EVP_EncryptFinal_ex(ctx.get(), sealed.data() + plaintext.size(), &final_len) != 1 ||
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes,
                           sealed.data() + plaintext.size()) != 1) {
@@ -268,26 +283,21 @@ Result<EncryptedStorageValue> encrypt_value(platform::CredentialStore& store,
   }
   return EncryptedStorageValue{.schema = std::string(kSchema),
                                .version = 1,
-                               .nonce = base64::encode_standard(*nonce),
+                               .nonce = base64::encode_standard(nonce),
                                .payload = base64::encode_standard(sealed)};
 }
 
 Result<std::string> seal_value_file_text(platform::CredentialStore& store,
                                          std::string_view associated_data,
                                          std::string_view plaintext) {
-  auto nonce = random_bytes(kNonceBytes);
-  if (!nonce) return fail(kCannotPrepareEncryption);
-  const VaultKey key = QUENBY_TRY(vault_key(store));
-  CipherCtx ctx = make_gcm(key, nonce->data(), true);
-  if (!ctx) return fail(kCannotOpenKey);
-  if (!feed_aad(ctx.get(), associated_data, true)) return fail(kCannotEncrypt);
+  auto [nonce, ctx] = QUENBY_TRY(start_sealing(store, associated_data));
 
   // The same text serialize_encrypted_value gives, built in place: the ciphertext passes through
   // a small buffer that stays in cache and is encoded straight into the file text, so a large
   // value costs no sealed copy, no separate payload string and no final concatenation.
   const std::string head = "{\n  \"schema\": \"" + std::string(kSchema) +
                            "\",\n  \"version\": 1,\n  \"nonce\": \"" +
-                           base64::encode_standard(*nonce) + "\",\n  \"payload\": \"";
+                           base64::encode_standard(nonce) + "\",\n  \"payload\": \"";
   constexpr std::string_view kTail = "\"\n}";
   const std::size_t payload_chars = base64::encoded_size(plaintext.size() + kTagBytes);
   constexpr std::size_t kPiece = 3 * 16 * 1024;  // a multiple of three: pieces encode on their own
