@@ -290,14 +290,16 @@ Result<EncryptedStorageValue> encrypt_value(platform::CredentialStore& store,
 Result<std::string> seal_value_file_text(platform::CredentialStore& store,
                                          std::string_view associated_data,
                                          std::string_view plaintext) {
-  auto [nonce, ctx] = QUENBY_TRY(start_sealing(store, associated_data));
+  // Named members rather than a structured binding: the lambda below uses the cipher.
+  Sealer sealer = QUENBY_TRY(start_sealing(store, associated_data));
+  auto& ctx = sealer.ctx;
 
   // The same text serialize_encrypted_value gives, built in place: the ciphertext passes through
   // a small buffer that stays in cache and is encoded straight into the file text, so a large
   // value costs no sealed copy, no separate payload string and no final concatenation.
   const std::string head = "{\n  \"schema\": \"" + std::string(kSchema) +
                            "\",\n  \"version\": 1,\n  \"nonce\": \"" +
-                           base64::encode_standard(nonce) + "\",\n  \"payload\": \"";
+                           base64::encode_standard(sealer.nonce) + "\",\n  \"payload\": \"";
   constexpr std::string_view kTail = "\"\n}";
   const std::size_t payload_chars = base64::encoded_size(plaintext.size() + kTagBytes);
   constexpr std::size_t kPiece = 3 * 16 * 1024;  // a multiple of three: pieces encode on their own
