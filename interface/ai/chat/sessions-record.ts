@@ -1,0 +1,177 @@
+// Saved companion chats, stored under norv.ai.chatSessions.v1 as one array kept newest first.
+// Everything read from storage passes through `normaliseChatSessions`: the chat screen, the
+// data export and the data screen's counts all see the same repaired list.
+
+import { readStoredJson, storageKeys, writeStoredJson } from '../../foundation';
+import { isoFromStored } from '../../journal/dates';
+import { createId } from '../../journal/ids';
+
+/** The context scopes a chat can lock to; the first is what unknown values become. */
+export const chatSessionScopeIds = [
+  'relevant',
+  'last7Days',
+  'last30Days',
+  'dateRange',
+  'noJournalContext',
+] as const;
+
+export type ChatSessionScope = (typeof chatSessionScopeIds)[number];
+
+const legacyScopes: Readonly<Record<string, ChatSessionScope>> = {
+  wholeJournal: 'relevant',
+  recentEntries: 'last7Days',
+};
+
+const fallbackScope: ChatSessionScope = 'last30Days';
+
+export const newChatTitle = 'New chat';
+
+export type ChatRole = 'user' | 'assistant';
+
+export interface ChatMessage {
+  id: string;
+  role: ChatRole;
+  /** Never empty. */
+  text: string;
+  createdAt: string;
+}
+
+export interface ChatSessionProvider {
+  kind: 'local' | 'cloud';
+  providerId: string;
+  label: string;
+}
+
+export interface ChatSessionUsage {
+  /** Sum of the estimates of the requests answered in this chat; a whole number, at least 0. */
+  estimatedTokens: number;
+  /** Answered requests; a whole number, at least 0. */
+  requestCount: number;
+}
+
+export interface ChatSession {
+  id: string;
+  title: string;
+  createdAt: string;
+  updatedAt: string;
+  scope: ChatSessionScope;
+  /** The profile last used. */
+  provider?: ChatSessionProvider;
+  styleLabel?: string;
+  styleInstruction?: string;
+  usage: ChatSessionUsage;
+  messages: ChatMessage[];
+}
+
+const titleLimit = 48;
+const titleCut = 45;
+
+/**
+ * A chat's title made from a message: white space collapsed and trimmed, and a text longer than
+ * 48 characters cut to its first 45 (trimmed) followed by "...". Undefined for a blank text.
+ */
+export function chatTitleFrom(text: string): string | undefined {
+  const collapsed = text.replace(/\s+/g, ' ').trim();
+  if (collapsed === '') return undefined;
+  if (collapsed.length <= titleLimit) return collapsed;
+  return `${collapsed.slice(0, titleCut).trim()}...`;
+}
+
+type Fields = Record<string, unknown>;
+
+function isRecord(value: unknown): value is Fields {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+function normaliseScope(value: unknown): ChatSessionScope {
+  if (typeof value !== 'string') return fallbackScope;
+  if ((chatSessionScopeIds as readonly string[]).includes(value)) return value as ChatSessionScope;
+  return legacyScopes[value] ?? fallbackScope;
+}
+
+function normaliseProvider(value: unknown): ChatSessionProvider | undefined {
+  if (!isRecord(value)) return undefined;
+  const { kind, providerId, label } = value;
+  if ((kind !== 'local' && kind !== 'cloud') || typeof providerId !== 'string') return undefined;
+  if (typeof label !== 'string') return undefined;
+  return { kind, providerId, label };
+}
+
+function trimmedText(value: unknown): string | undefined {
+  if (typeof value !== 'string') return undefined;
+  const trimmed = value.trim();
+  return trimmed === '' ? undefined : trimmed;
+}
+
+function wholeCount(value: unknown): number {
+  return typeof value === 'number' && Number.isFinite(value) ? Math.max(0, Math.round(value)) : 0;
+}
+
+function normaliseMessages(value: unknown, nowIso: string): ChatMessage[] {
+  if (!Array.isArray(value)) return [];
+  const messages: ChatMessage[] = [];
+  for (const item of value) {
+    if (!isRecord(item) || typeof item.text !== 'string' || item.text.trim() === '') continue;
+    messages.push({
+      id: typeof item.id === 'string' && item.id !== '' ? item.id : createId('msg'),
+      // Older chats called the companion's turns "tamsel".
+      role: item.role === 'assistant' || item.role === 'tamsel' ? 'assistant' : 'user',
+      text: item.text,
+      createdAt: isoFromStored(item.createdAt) ?? nowIso,
+    });
+  }
+  return messages;
+}
+
+/** One chat, repaired. A non-object counts as an empty object. */
+export function normaliseChatSession(value: unknown, now: Date = new Date()): ChatSession {
+  const fields: Fields = isRecord(value) ? value : {};
+  const nowIso = now.toISOString();
+  const messages = normaliseMessages(fields.messages, nowIso);
+  const firstUserText = messages.find((message) => message.role === 'user')?.text;
+  const createdAt = isoFromStored(fields.createdAt) ?? nowIso;
+  const usage = isRecord(fields.usage) ? fields.usage : {};
+  const provider = normaliseProvider(fields.provider);
+  const styleLabel = trimmedText(fields.styleLabel);
+  const styleInstruction = trimmedText(fields.styleInstruction);
+  return {
+    id: typeof fields.id === 'string' && fields.id !== '' ? fields.id : createId('chat'),
+    title:
+      typeof fields.title === 'string'
+        ? fields.title
+        : ((firstUserText === undefined ? undefined : chatTitleFrom(firstUserText)) ??
+          newChatTitle),
+    createdAt,
+    updatedAt: isoFromStored(fields.updatedAt) ?? messages.at(-1)?.createdAt ?? createdAt,
+    scope: normaliseScope(fields.scope),
+    ...(provider ? { provider } : {}),
+    ...(styleLabel !== undefined ? { styleLabel } : {}),
+    ...(styleInstruction !== undefined ? { styleInstruction } : {}),
+    usage: {
+      estimatedTokens: wholeCount(usage.estimatedTokens),
+      requestCount: wholeCount(usage.requestCount),
+    },
+    messages,
+  };
+}
+
+/** The saved chats: anything but an array reads as none; newest `updatedAt` first. */
+export function normaliseChatSessions(value: unknown, now: Date = new Date()): ChatSession[] {
+  if (!Array.isArray(value)) return [];
+  // Array sort is stable: chats updated at the same moment keep their stored order.
+  return value
+    .map((item) => normaliseChatSession(item, now))
+    .sort((a, b) => Date.parse(b.updatedAt) - Date.parse(a.updatedAt));
+}
+
+/** The stored chats, normalised; none when nothing readable is stored. */
+export function loadChatSessions(): ChatSession[] {
+  return normaliseChatSessions(readStoredJson(storageKeys.aiChatSessions, []));
+}
+
+/** Writes the list, normalised, in place of the stored one. */
+export function saveChatSessions(sessions: readonly unknown[]): ChatSession[] {
+  const normalised = normaliseChatSessions(sessions);
+  writeStoredJson(storageKeys.aiChatSessions, normalised);
+  return normalised;
+}
