@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { readStoredJson, storageKeys, writeStoredJson } from '../../foundation';
 import { AiPrefsContext, type AiPrefsStore } from './ai-prefs-context';
-import { defaultAiPrefs, normaliseAiPrefs, type AiPrefs } from './ai-prefs-record';
+import { defaultAiPrefs, type AiPrefs } from './ai-prefs-record';
+import { normaliseAiPrefs } from './ai-prefs-normalise';
 
 function loadAiPrefs(): AiPrefs {
   return normaliseAiPrefs(readStoredJson(storageKeys.aiPrefs, null));

@@ -1,7 +1,7 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { useAiPrefs } from './ai-prefs-context';
-import { normaliseAiPrefs } from './ai-prefs-record';
+import { normaliseAiPrefs } from './ai-prefs-normalise';
 import { AiPrefsProvider } from './AiPrefsProvider';
 
 const seen: Array<{ ready: boolean; setupCompleted: boolean }> = [];
