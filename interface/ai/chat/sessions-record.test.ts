@@ -93,6 +93,7 @@ describe('normaliseChatSessions', () => {
     ['dateRange', 'dateRange'],
     ['noJournalContext', 'noJournalContext'],
     ['everything', 'last30Days'],
+    ['constructor', 'last30Days'],
     [7, 'last30Days'],
   ])('reads the scope %s as %s', (scope, expected) => {
     expect(normaliseChatSession({ scope }, now).scope).toBe(expected);

@@ -5,24 +5,15 @@
 import { readStoredJson, storageKeys, writeStoredJson } from '../../foundation';
 import { isoFromStored } from '../../journal/dates';
 import { createId } from '../../journal/ids';
+import { chatScopes, type ChatScope } from '../prefs/ai-prefs-record';
 
-/** The context scopes a chat can lock to; the first is what unknown values become. */
-export const chatSessionScopeIds = [
-  'relevant',
-  'last7Days',
-  'last30Days',
-  'dateRange',
-  'noJournalContext',
-] as const;
-
-export type ChatSessionScope = (typeof chatSessionScopeIds)[number];
-
-const legacyScopes: Readonly<Record<string, ChatSessionScope>> = {
+// Scope ids of earlier versions.
+const legacyScopes: Readonly<Record<string, ChatScope>> = {
   wholeJournal: 'relevant',
   recentEntries: 'last7Days',
 };
 
-const fallbackScope: ChatSessionScope = 'last30Days';
+const fallbackScope: ChatScope = 'last30Days';
 
 export const newChatTitle = 'New chat';
 
@@ -54,7 +45,7 @@ export interface ChatSession {
   title: string;
   createdAt: string;
   updatedAt: string;
-  scope: ChatSessionScope;
+  scope: ChatScope;
   /** The profile last used. */
   provider?: ChatSessionProvider;
   styleLabel?: string;
@@ -83,10 +74,10 @@ function isRecord(value: unknown): value is Fields {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
-function normaliseScope(value: unknown): ChatSessionScope {
+function normaliseScope(value: unknown): ChatScope {
   if (typeof value !== 'string') return fallbackScope;
-  if ((chatSessionScopeIds as readonly string[]).includes(value)) return value as ChatSessionScope;
-  return legacyScopes[value] ?? fallbackScope;
+  if ((chatScopes as readonly string[]).includes(value)) return value as ChatScope;
+  return Object.hasOwn(legacyScopes, value) ? legacyScopes[value]! : fallbackScope;
 }
 
 function normaliseProvider(value: unknown): ChatSessionProvider | undefined {
