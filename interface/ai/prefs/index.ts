@@ -58,6 +58,20 @@ export {
   type ChatProviderPick,
   type ResolvedProvider,
 } from './catalog-operations';
+export {
+  requestFullText,
+  historyEntryProvider,
+  requestLogRecord,
+  requestSummary,
+  sampleRequestRecords,
+  type RequestSummaryCounts,
+} from './request-log';
+export type {
+  CloudProviderChange,
+  LocalProviderChange,
+  NewCloudProvider,
+  NewLocalProvider,
+} from './ai-prefs-changes';
 export { newPrefsId } from './ids';
 export { keySavedSeparately, maskProviderKey } from './key-mask';
 export { AiPrefsProvider } from './AiPrefsProvider';
