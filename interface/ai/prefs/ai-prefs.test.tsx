@@ -26,7 +26,7 @@ describe('AiPrefsProvider', () => {
     const stored = {
       setupCompleted: false,
       features: { nudges: 'cloud' },
-      requests: [{ id: 'r1' }],
+      requests: [{ id: 'r1', featureId: 'chat' }],
     };
     localStorage.setItem('norv.aiPrefs', JSON.stringify(stored));
     const setItem = vi.spyOn(Storage.prototype, 'setItem');
