@@ -73,6 +73,31 @@ export type {
   NewLocalProvider,
 } from './ai-prefs-changes';
 export { newPrefsId } from './ids';
+export {
+  checkMonthlyComfort,
+  monthlyChatTokenUsage,
+  startOfLocalMonth,
+  type ComfortCheck,
+  type ComfortCheckInput,
+} from './token-accounting';
+export {
+  getCloudProviderKey,
+  hasCloudProviderKey,
+  hasCloudProviderKeyQuick,
+  keysNeedDesktopMessage,
+  readKeyPresence,
+  removeCloudProviderKey,
+  saveCloudProviderKey,
+} from './provider-keys';
+export {
+  changeTamselStyle,
+  defaultTamselStyle,
+  parseTamselStyle,
+  readTamselStyle,
+  subscribeTamselStyle,
+  tamselStyleEvent,
+  type TamselStyle,
+} from './tamsel-style';
 export { keySavedSeparately, maskProviderKey } from './key-mask';
 export { AiPrefsProvider } from './AiPrefsProvider';
 export { useAiPrefs, type AiPrefsStore } from './ai-prefs-context';
