@@ -138,6 +138,43 @@ describe('normaliseEntries', () => {
     expect(empty).toMatchObject({ journalId: 'home', date: nowIso, title: '' });
     expect(normaliseEntries('[]', journals, now)).toEqual([]);
   });
+
+  const copy = (title: string, updatedAt: string | undefined, id = 'e-dup') => ({
+    id,
+    title,
+    createdAt: '2026-03-01T09:00:00Z',
+    updatedAt,
+  });
+  it.each([
+    {
+      name: 'the newer copy wins wherever it stands',
+      stored: [
+        copy('old', '2026-03-02T09:00:00Z'),
+        copy('x', undefined, 'e-x'),
+        copy('new', '2026-03-05T09:00:00Z'),
+      ],
+      expected: ['x', 'new'],
+    },
+    {
+      name: 'the first of equal copies wins',
+      stored: [copy('first', '2026-03-02T09:00:00Z'), copy('second', '2026-03-02T09:00:00Z')],
+      expected: ['first'],
+    },
+    {
+      // A copy whose time does not parse counts from its creation.
+      name: 'an unreadable time loses to a readable later one',
+      stored: [
+        copy('broken', 'soon'),
+        copy('dated', '2026-03-01T10:00:00Z'),
+        copy('third', '2026-02-01T00:00:00Z'),
+      ],
+      expected: ['dated'],
+    },
+  ])('keeps one entry per id: $name', ({ stored, expected }) => {
+    const read = normaliseEntries(stored, journals, now);
+    expect(read.map((entry) => entry.title)).toEqual(expected);
+    expect(new Set(read.map((entry) => entry.id)).size).toBe(read.length);
+  });
 });
 
 describe('normaliseDrafts', () => {

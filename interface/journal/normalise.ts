@@ -127,7 +127,12 @@ export function normaliseEntry(
   };
 }
 
-/** The entry list, with entries stored without a journal given the default journal. */
+/**
+ * The entry list, with entries stored without a journal given the default journal. Entries that
+ * share an id (an imported file can bring them) are cut to one, the copy with the latest
+ * `updatedAt` (the first of equals), so that deleting the entry the user sees never takes
+ * another copy with it.
+ */
 export function normaliseEntries(
   value: unknown,
   journals: readonly Journal[],
@@ -135,7 +140,23 @@ export function normaliseEntries(
 ): Entry[] {
   if (!Array.isArray(value)) return [];
   const fallback = fallbackJournalId(journals);
-  return value.map((item) => normaliseEntry(item, fallback, now));
+  return newestOfEachId(value.map((item) => normaliseEntry(item, fallback, now)));
+}
+
+function newestOfEachId(entries: Entry[]): Entry[] {
+  const chosen = new Map<string, Entry>();
+  let repeated = false;
+  for (const entry of entries) {
+    const other = chosen.get(entry.id);
+    if (other === undefined) {
+      chosen.set(entry.id, entry);
+      continue;
+    }
+    repeated = true;
+    if (Date.parse(entry.updatedAt) > Date.parse(other.updatedAt)) chosen.set(entry.id, entry);
+  }
+  if (!repeated) return entries;
+  return entries.filter((entry) => chosen.get(entry.id) === entry);
 }
 
 /** One draft, repaired. A non-object counts as an empty object. */
