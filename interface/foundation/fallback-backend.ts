@@ -8,12 +8,18 @@ import { shadowMarkerKey } from './storage-keys';
  * lacks.
  */
 export function createFallbackBackend(): StorageBackend {
+  // Whether local storage took the newest write of each key.
+  const kept = new Map<string, boolean>();
   return {
     readValue: (key) => readLocalText(key),
-    writeValue: (key, text) => writeLocalText(key, text),
+    writeValue: (key, text) => {
+      kept.set(key, writeLocalText(key, text));
+    },
     removeValue: (key) => {
+      kept.delete(key);
       removeLocalText(key);
       removeLocalText(shadowMarkerKey(key));
     },
+    whenStored: (key) => Promise.resolve(kept.get(key) ?? true),
   };
 }

@@ -15,6 +15,7 @@ export {
   readStoredJson,
   readStoredText,
   removeStoredValue,
+  whenStored,
   writeStoredJson,
   writeStoredText,
 } from './storage';

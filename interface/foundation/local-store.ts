@@ -17,11 +17,18 @@ export function readLocalText(key: string): string | null {
   }
 }
 
-export function writeLocalText(key: string, text: string): void {
+/**
+ * Stores `text` under `key`; false when local storage is unavailable or refused it (it holds
+ * about 5 MB per origin). A refused write leaves whatever the key held before.
+ */
+export function writeLocalText(key: string, text: string): boolean {
   try {
-    store()?.setItem(key, text);
+    const storage = store();
+    if (!storage) return false;
+    storage.setItem(key, text);
+    return true;
   } catch {
-    // Full or unavailable: the running interface keeps its in-memory value.
+    return false;
   }
 }
 

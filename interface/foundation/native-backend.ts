@@ -10,6 +10,7 @@ export interface VaultCommands {
 }
 
 export interface NativeBackend extends StorageBackend {
+  whenStored(key: string): Promise<boolean>;
   /** Moves values left in local storage into the vault; resolves when its writes have settled. */
   migrate(keys: readonly string[]): Promise<void>;
   /** Resolves once no vault command is in flight or waiting. */
@@ -35,6 +36,11 @@ interface Lane {
   seq: number;
   inFlight: Command | null;
   waiting: Command | null;
+  /** The newest sequence number that has settled, and whether it reached the vault. */
+  settledSeq: number;
+  settledOk: boolean;
+  /** Callers of `whenStored`, each waiting for the operation numbered `seq` to settle. */
+  storedWaiters: Array<{ seq: number; resolve: (stored: boolean) => void }>;
 }
 
 const markerValue = '1';
@@ -57,7 +63,14 @@ export function createNativeBackend(
   const laneFor = (key: string): Lane => {
     let lane = lanes.get(key);
     if (!lane) {
-      lane = { seq: 0, inFlight: null, waiting: null };
+      lane = {
+        seq: 0,
+        inFlight: null,
+        waiting: null,
+        settledSeq: 0,
+        settledOk: true,
+        storedWaiters: [],
+      };
       lanes.set(key, lane);
     }
     return lane;
@@ -80,8 +93,16 @@ export function createNativeBackend(
   };
 
   const writeShadow = (key: string, text: string) => {
-    writeLocalText(key, text);
-    writeLocalText(shadowMarkerKey(key), markerValue);
+    if (writeLocalText(key, text) && writeLocalText(shadowMarkerKey(key), markerValue)) return;
+    // Local storage refused the copy (it holds about 5 MB, a long journal is more). Whatever
+    // shadow it still holds is older than this write: left marked, the next start would write
+    // it over the vault. Without a shadow the vault keeps the newest text it confirmed.
+    removeLocalText(shadowMarkerKey(key));
+    if (!deviceLocalKeys.has(key)) removeLocalText(key);
+    console.warn(
+      'Quenby could not keep a local copy of a change until the vault confirms it; the older copy was dropped.',
+      key,
+    );
   };
 
   const restore = (key: string, previous: string | undefined) => {
@@ -108,6 +129,14 @@ export function createNativeBackend(
       if (!superseded) restore(key, command.previous);
     }
     // A failed migration write keeps the local value in the map for this run; the caller logs.
+    lane.settledSeq = command.seq;
+    lane.settledOk = outcome.ok;
+    const still: Lane['storedWaiters'] = [];
+    for (const waiter of lane.storedWaiters) {
+      if (waiter.seq <= command.seq) waiter.resolve(outcome.ok);
+      else still.push(waiter);
+    }
+    lane.storedWaiters = still;
     command.settle(outcome);
   };
 
@@ -193,6 +222,14 @@ export function createNativeBackend(
       if (failure && !failure.ok) {
         console.warn('Quenby could not finish desktop storage migration.', failure.reason);
       }
+    },
+
+    whenStored: (key) => {
+      const lane = lanes.get(key);
+      if (!lane) return Promise.resolve(true);
+      if (lane.settledSeq === lane.seq) return Promise.resolve(lane.settledOk);
+      const seq = lane.seq;
+      return new Promise<boolean>((resolve) => lane.storedWaiters.push({ seq, resolve }));
     },
 
     whenIdle: () =>

@@ -5,10 +5,11 @@ import {
   readStoredJson,
   readStoredText,
   removeStoredValue,
+  whenStored,
   writeStoredText,
 } from './storage';
 import { preferenceKeys, shadowMarkerKey, startupReadKeys } from './storage-keys';
-import { FakeHost, removeShell, settle } from './testing/fake-host';
+import { FakeHost, refuseLocalValuesOver, removeShell, settle } from './testing/fake-host';
 
 const entries = 'norv.entries.v1';
 const theme = 'norv.theme';
@@ -230,6 +231,84 @@ describe('native writes', () => {
       host.calls.filter((c) => c.command === 'quenby_remove_storage_value').map((c) => c.args.key),
     ).toEqual(['norv.theme', 'norv.tamselStyle', 'norv.profile.v1', 'norv.editor.appearance']);
     expect(host.vault.size).toBe(0);
+  });
+});
+
+describe('a local storage that refuses large values', () => {
+  const large = 'L'.repeat(200);
+
+  // A small write waits for the host while a large one, too big for a shadow, follows. Then the
+  // host either confirms both or dies before answering; a new page load on the same vault follows.
+  it.each([
+    { name: 'both confirmed', ending: 'confirmed', vault: large },
+    { name: 'host killed before answering', ending: 'killed', vault: 'old' },
+  ])('never lets an older shadow outlive a newer write: $name', async ({ ending, vault }) => {
+    host.vault.set(entries, 'old');
+    await start();
+    refuseLocalValuesOver(100);
+    host.hold = true;
+    writeStoredText(entries, 'small');
+    expect(marker(entries)).toBe('1');
+    writeStoredText(entries, large);
+    // The older shadow is gone with its marker, and the loss of the shadow is logged.
+    expect(localStorage.getItem(entries)).toBeNull();
+    expect(marker(entries)).toBeNull();
+    expect(warn).toHaveBeenCalledWith(
+      expect.stringContaining('could not keep a local copy'),
+      entries,
+    );
+    expect(readStoredText(entries)).toBe(large);
+
+    if (ending === 'confirmed') {
+      await host.release();
+      await host.release();
+    } else {
+      const survivor = new FakeHost();
+      for (const [key, value] of host.vault) survivor.vault.set(key, value);
+      host = survivor;
+    }
+    const writtenBefore = host.writes().length;
+    await start();
+    expect(readStoredText(entries)).toBe(vault);
+    expect(host.vault.get(entries)).toBe(vault);
+    expect(host.writes().slice(writtenBefore)).toEqual([]);
+  });
+
+  it('says when a write is stored for good, following writes folded together', async () => {
+    await start();
+    host.hold = true;
+    writeStoredText(entries, 'a');
+    const first = whenStored(entries);
+    writeStoredText(entries, 'b');
+    writeStoredText(entries, 'c');
+    const newest = whenStored(entries);
+    const outcomes: boolean[] = [];
+    void newest.then((stored) => outcomes.push(stored));
+    await host.release();
+    expect(await first).toBe(true);
+    expect(outcomes).toEqual([]);
+    await host.release('Quenby could not save that local vault value.');
+    expect(await newest).toBe(false);
+    // Settled: asking again answers with the newest outcome at once.
+    expect(await whenStored(entries)).toBe(false);
+    expect(await whenStored('norv.profile.v1')).toBe(true);
+  });
+
+  it.each([
+    { name: 'in a fallback run', fallback: true },
+    { name: 'outside the shell', fallback: false },
+  ])('reports a refused local write as not stored $name', async ({ fallback }) => {
+    if (fallback) {
+      host.failures.set('quenby_read_storage_values', 'Quenby could not read the local vault.');
+      await start();
+    } else {
+      removeShell();
+    }
+    refuseLocalValuesOver(100);
+    writeStoredText(entries, 'fits');
+    expect(await whenStored(entries)).toBe(true);
+    writeStoredText(entries, large);
+    expect(await whenStored(entries)).toBe(false);
   });
 });
 

@@ -20,10 +20,13 @@ export function readStoredText(key: string): string | null {
   }
 }
 
+// Outside the shell: whether local storage took the newest write of each key.
+const localWrites = new Map<string, boolean>();
+
 export function writeStoredText(key: string, text: string): void {
   const storage = backend();
   if (!storage) {
-    writeLocalText(key, text);
+    localWrites.set(key, writeLocalText(key, text));
     return;
   }
   try {
@@ -37,12 +40,29 @@ export function removeStoredValue(key: string): void {
   const storage = backend();
   if (!storage) {
     removeLocalText(key);
+    localWrites.delete(key);
     return;
   }
   try {
     storage.removeValue(key);
   } catch {
     // As for writes.
+  }
+}
+
+/**
+ * Settles once the newest write or removal of `key` has been kept for good: true when the vault
+ * confirmed it (or, without a vault, local storage took it), false when it failed. Something
+ * that must not go before a value is safe (a draft after its entry is saved) waits for this.
+ */
+export function whenStored(key: string): Promise<boolean> {
+  const storage = backend();
+  if (!storage) return Promise.resolve(localWrites.get(key) ?? true);
+  if (typeof storage.whenStored !== 'function') return Promise.resolve(true);
+  try {
+    return storage.whenStored(key);
+  } catch {
+    return Promise.resolve(false);
   }
 }
 

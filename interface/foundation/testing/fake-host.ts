@@ -1,3 +1,4 @@
+import { vi } from 'vitest';
 import { resetShellChannelForTests, shellInternalsName } from '../shell-channel';
 
 interface HeldCall {
@@ -86,4 +87,22 @@ export function removeShell(): void {
 /** Lets every settled promise run its handlers. */
 export async function settle(): Promise<void> {
   for (let i = 0; i < 5; i += 1) await new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+/**
+ * Makes local storage refuse any value longer than `limit` characters, as a full store does
+ * (a real one holds about 5 MB per origin). Undo with `vi.restoreAllMocks()`.
+ */
+export function refuseLocalValuesOver(limit: number): void {
+  const setItem = Storage.prototype.setItem;
+  vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (
+    this: Storage,
+    key: string,
+    value: string,
+  ) {
+    if (String(value).length > limit) {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    }
+    setItem.call(this, key, value);
+  });
 }

@@ -1,7 +1,16 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { buildBridge, writeStoredText } from '../../foundation';
+import { FakeHost, removeShell, settle } from '../../foundation/testing/fake-host';
 import { normaliseDrafts } from '../normalise';
-import { clearDrafts, latestDraft, readDrafts, removeDraft, saveDraft } from './draft-storage';
+import {
+  clearDrafts,
+  latestDraft,
+  readDrafts,
+  removeDraft,
+  removeDraftOnceSaved,
+  saveDraft,
+} from './draft-storage';
 import { readProfile, saveProfileName } from './profile-storage';
 
 const draftsKey = 'norv.entryDrafts.v1';
@@ -13,7 +22,10 @@ beforeEach(() => {
   vi.setSystemTime(new Date('2026-03-09T08:00:00.000Z'));
 });
 
-afterEach(() => vi.useRealTimers());
+afterEach(() => {
+  vi.useRealTimers();
+  removeShell();
+});
 
 describe('drafts in storage', () => {
   it('saves, restores the newest, removes and clears', () => {
@@ -80,6 +92,42 @@ describe('drafts saved on every key press', () => {
     // What callers do with the list they were given does not reach the next read.
     readDrafts().pop();
     expect(readDrafts().map((draft) => draft.id)).toEqual(['draft-later', saved.id]);
+  });
+});
+
+describe('the draft of a saved entry', () => {
+  const entriesKey = 'norv.entries.v1';
+  const draftIds = (text: string | undefined) =>
+    (JSON.parse(text ?? '[]') as Array<{ id: string }>).map((draft) => draft.id);
+
+  it.each([
+    { name: 'goes once the vault has stored the entry list', failure: undefined, kept: false },
+    {
+      name: 'stays when the vault could not store it',
+      failure: 'Quenby could not save that local vault value.',
+      kept: true,
+    },
+  ])('$name', async ({ failure, kept }) => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const host = new FakeHost().install();
+    await buildBridge();
+    const draft = saveDraft({ title: 'Almost an entry' });
+    await settle();
+    host.hold = true;
+    writeStoredText(entriesKey, '[{"id":"e-1","title":"Almost an entry"}]');
+    const removed = removeDraftOnceSaved(draft.id);
+    await settle();
+    // Until then the draft is stored, but the new-entry screen does not take it up again.
+    expect(draftIds(host.vault.get(draftsKey))).toEqual([draft.id]);
+    expect(readDrafts().map((item) => item.id)).toEqual([draft.id]);
+    expect(latestDraft()).toBeUndefined();
+
+    host.hold = false;
+    await host.release(failure);
+    expect(await removed).toBe(!kept);
+    await settle();
+    expect(draftIds(host.vault.get(draftsKey))).toEqual(kept ? [draft.id] : []);
+    expect(latestDraft()?.id).toBe(kept ? draft.id : undefined);
   });
 });
 

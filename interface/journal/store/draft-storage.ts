@@ -1,6 +1,6 @@
 // Drafts live only in storage: every operation reads the list, changes it and writes it back.
 
-import { readStoredText, storageKeys, writeStoredText } from '../../foundation';
+import { readStoredText, storageKeys, whenStored, writeStoredText } from '../../foundation';
 import { putDraft, withoutDraft } from '../drafts';
 import { normaliseDrafts } from '../normalise';
 import type { DraftFields, EntryDraft } from '../records';
@@ -41,9 +41,12 @@ function writeDrafts(drafts: readonly EntryDraft[]): void {
   known = { text, drafts: [...drafts].sort(byNewest) };
 }
 
+/** Drafts whose entry is saved but not yet confirmed by the vault; no screen takes them up. */
+const settling = new Set<string>();
+
 /** The draft the new-entry screen restores, if any. */
 export function latestDraft(): EntryDraft | undefined {
-  return readDrafts()[0];
+  return readDrafts().find((draft) => !settling.has(draft.id));
 }
 
 /** Saves the draft of that id (a new one without an id) and returns it as stored. */
@@ -55,6 +58,21 @@ export function saveDraft(fields: DraftFields, id?: string): EntryDraft {
 
 export function removeDraft(id: string): void {
   writeDrafts(withoutDraft(readDrafts(), id));
+}
+
+/**
+ * Removes the draft of an entry just saved, once the entry list holding it is stored for good.
+ * Until then the draft stays, so a crash before the vault confirmed the list loses neither; if
+ * the list could not be stored the draft is kept for the next start. Resolves with whether the
+ * draft was removed.
+ */
+export async function removeDraftOnceSaved(id: string): Promise<boolean> {
+  settling.add(id);
+  const stored = await whenStored(storageKeys.entries);
+  settling.delete(id);
+  if (stored) removeDraft(id);
+  else console.warn('Quenby kept the draft of an entry the vault has not stored.', id);
+  return stored;
 }
 
 export function clearDrafts(): void {

@@ -4,7 +4,13 @@ import { ShieldCheck } from 'lucide-react';
 import { memo, useCallback, useMemo, useRef, useState } from 'react';
 import { QuietTextField, Tooltip } from '../../../ui';
 import { isMeaningfulDraft } from '../../drafts';
-import { latestDraft, removeDraft, saveDraft, useJournals } from '../../store';
+import {
+  latestDraft,
+  removeDraft,
+  removeDraftOnceSaved,
+  saveDraft,
+  useJournals,
+} from '../../store';
 import { customMoodsFor, customTopicsFor } from '../metadata/custom-tags';
 import { DatePill } from '../metadata/DatePill';
 import { MetadataRow } from '../metadata/MetadataRow';
@@ -137,7 +143,8 @@ export function NewEntryScreen({ imagePlatform }: { imagePlatform?: ImagePlatfor
       topicIds: current.topicIds,
       journalId: current.journalId ?? resolveAuto(current.date, current.topicIds).id,
     });
-    if (draftId.current !== undefined) removeDraft(draftId.current);
+    // The draft goes only once the vault holds the entry list with the new entry.
+    if (draftId.current !== undefined) void removeDraftOnceSaved(draftId.current);
     draftId.current = undefined;
     void navigate({ to: '/journal' });
   }, [saveEntry, resolveAuto, navigate]);
