@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { builtInYearJournalId } from '../../built-in-journals';
 import { entry, journal } from '../../testing/fixtures';
 import type { Entry, EntryDraft } from '../../records';
+import { pressBox, pressKey, typeText } from '../../../ui/quiet-text-testing';
 import { renderAt } from '../testing/render-screen';
 import { savedLabelMs } from './EntryScreen';
 
@@ -13,10 +14,10 @@ const journalsKey = 'norv.journals.v1';
 const stored = <T,>(key: string) => JSON.parse(localStorage.getItem(key) ?? 'null') as T;
 const store = (key: string, value: unknown) => localStorage.setItem(key, JSON.stringify(value));
 
-const field = (name: string) => screen.getByRole('textbox', { name });
+const field = (name: string) => screen.getByRole('textbox', { name }) as HTMLInputElement;
 const type = (name: string, text: string) => {
-  fireEvent.pointerDown(field(name));
-  for (const key of text) fireEvent.keyDown(window, { key });
+  pressBox(field(name));
+  typeText(field(name), text);
 };
 const button = (name: string | RegExp) => screen.getByRole('button', { name }) as HTMLButtonElement;
 
@@ -39,7 +40,7 @@ describe('the new-entry screen', () => {
     expect(drafts).toHaveLength(1);
     expect(drafts[0]).toMatchObject({ title: 'A', body: '' });
     expect(drafts[0]).not.toHaveProperty('journalId');
-    fireEvent.keyDown(window, { key: 'Backspace' });
+    pressKey(field('Entry title'), 'Backspace');
     expect(stored(draftsKey)).toEqual([]);
   });
 
@@ -67,7 +68,7 @@ describe('the new-entry screen', () => {
       },
     ]);
     const view = await renderAt('/new');
-    expect(field('Entry title').textContent).toContain('Morning');
+    expect(field('Entry title').value).toBe('Morning');
     expect(view.container.querySelector('.quenby-editor__text')!.textContent).toContain(
       'Walked to the sea.',
     );
@@ -102,9 +103,10 @@ describe('the new-entry screen', () => {
     fireEvent.click(await screen.findByRole('button', { name: 'New journal' }));
     expect(button('Create').disabled).toBe(true);
     // The name field has the keys at once.
-    for (const key of '  Letters ') fireEvent.keyDown(window, { key });
+    expect(document.activeElement).toBe(field('New journal name'));
+    typeText(field('New journal name'), '  Letters ');
     fireEvent.click(screen.getAllByRole('button', { name: 'Pick color' })[2]!);
-    fireEvent.keyDown(window, { key: 'Enter' });
+    pressKey(field('New journal name'), 'Enter');
     const journals =
       stored<Array<{ id: string; name: string; color: string; autoRule: unknown }>>(journalsKey);
     const letters = journals.find((j) => j.name === 'Letters')!;
@@ -119,13 +121,13 @@ describe('the new-entry screen', () => {
     type('Add custom mood', 'Calm!');
     expect(button('Add').disabled).toBe(false);
     fireEvent.click(button('Add'));
-    expect(field('Add custom mood').textContent).not.toContain('Calm!');
+    expect(field('Add custom mood').value).not.toContain('Calm!');
     expect(button('Calm').getAttribute('aria-pressed')).toBe('false');
     expect(screen.queryByRole('button', { name: /^Remove/ })).toBeNull();
     expect(stored(draftsKey)).toBeNull();
 
     type('Add custom mood', 'Long walks');
-    fireEvent.keyDown(window, { key: 'Enter' });
+    pressKey(field('Add custom mood'), 'Enter');
     expect(button('Long walks').getAttribute('aria-pressed')).toBe('true');
     expect(stored<EntryDraft[]>(draftsKey)).toMatchObject([{ moodIds: ['long-walks'] }]);
   });
