@@ -244,6 +244,8 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
             label="Entry title"
             placeholder="Untitled"
             maxLength={titleMaxLength}
+            // Delete works as in any text field: it never clears the whole title at once.
+            clearOnDelete={false}
             disabled={locked}
             quietFocus
             className="quenby-title-field"

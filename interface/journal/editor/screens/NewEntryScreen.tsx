@@ -190,6 +190,8 @@ export function NewEntryScreen({ imagePlatform }: { imagePlatform?: ImagePlatfor
             label="Entry title"
             placeholder="Title your thoughts..."
             maxLength={titleMaxLength}
+            // Delete works as in any text field: it never clears the whole title (and a draft with it).
+            clearOnDelete={false}
             quietFocus
             className="quenby-title-field"
             onCommit={() => editor?.commands.focus('start')}
