@@ -1,0 +1,49 @@
+import fc from 'fast-check';
+import { describe, expect, it } from 'vitest';
+import { base64ToBytes, bytesToBase64 } from './base64';
+import { fileJson, fileJsonPieces } from './file-json';
+
+describe('writing a file a slice at a time', () => {
+  it('gives exactly the text of writing it at once', async () => {
+    // A clock that hands back the thread after every piece, the worst case.
+    const clock = { due: () => true, pause: () => Promise.resolve() };
+    await fc.assert(
+      fc.asyncProperty(
+        fc.jsonValue({ maxDepth: 6 }),
+        fc.dictionary(fc.string(), fc.option(fc.string(), { nil: undefined })),
+        async (value, sparse) => {
+          // Members JSON cannot hold: undefined is left out of objects and is null in arrays.
+          const document = { value, sparse, list: [undefined, sparse, [[]], {}] };
+          expect((await fileJsonPieces(document, clock)).join('')).toBe(fileJson(document));
+        },
+      ),
+      { numRuns: 300 },
+    );
+  });
+});
+
+describe('base64', () => {
+  const check = async (bytes: Uint8Array) => {
+    const text = await bytesToBase64(bytes);
+    expect(text).toBe(Buffer.from(bytes).toString('base64'));
+    const back = await base64ToBytes(text);
+    expect(back && Buffer.from(back).equals(Buffer.from(bytes))).toBe(true);
+  };
+
+  it('round-trips any bytes in the standard alphabet with its fill', async () => {
+    await fc.assert(fc.asyncProperty(fc.uint8Array({ maxLength: 64 }), check), { numRuns: 200 });
+  });
+
+  it.each([98_303, 98_304, 98_305, 196_609])(
+    'round-trips %i bytes, across the slices it is written in',
+    async (length) => {
+      const bytes = new Uint8Array(length);
+      for (let index = 0; index < length; index += 1) bytes[index] = (index * 7919 + 13) % 251;
+      await check(bytes);
+    },
+  );
+
+  it.each([['QUJD!'], ['QUJ'], ['QU=D'], ['QUJDRA=']])('refuses %s', async (text) => {
+    expect(await base64ToBytes(text)).toBeUndefined();
+  });
+});

@@ -1,0 +1,40 @@
+// Carrying the workspace out and back: export files, encrypted backups, restoring either, the
+// clean-up operations and the counts of what is stored. The journal and AI records are both read
+// here, so these tools sit above both in the import order.
+export { isUsablePassphrase, maxBackupIterations, type BackupEnvelope } from './backup-cipher';
+export {
+  clearAiRequestHistory,
+  clearChatSessions,
+  clearDrafts,
+  deleteLocalData,
+  forgetCloudKeys,
+  removeProviderProfiles,
+  storedCloudProviderIds,
+  type ProviderRemoval,
+} from './clean-up';
+export {
+  backupFileName,
+  createEncryptedBackup,
+  downloadEncryptedBackup,
+  restoreEncryptedBackup,
+} from './encrypted-backup';
+export {
+  buildDataExport,
+  exportDataFile,
+  exportFileName,
+  type DataExport,
+  type DataFile,
+  type ExportOptions,
+  type ExportResult,
+} from './export-file';
+export {
+  checkRestoreSize,
+  downloadTextFile,
+  maxRestoreBytes,
+  type RestoreKind,
+} from './file-transfer';
+export { applyDataExport, parseDataExport, type ValidatedDataExport } from './import-file';
+export { storedItemsInventory, type StoredItem, type StoredItemsInventory } from './inventory';
+export { dataToolMessages } from './messages';
+export { downloadDataExport, importDataFile } from './plain-backup';
+export { emptyStorageSummary, storageSummary, type StorageSummary } from './summary';
