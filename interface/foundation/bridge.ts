@@ -1,8 +1,10 @@
 import { createFallbackBackend } from './fallback-backend';
+import { clearKeptRun, hasKeptRun, keptWrites, planKeptMerge } from './kept-run';
 import { createNativeBackend } from './native-backend';
 import { errorText, hasShell, invokeCommand } from './shell-channel';
 import type { StorageBackend, StorageStatus } from './storage-backend';
 import { startupReadKeys } from './storage-keys';
+import { updateStorageState } from './storage-state';
 
 /** The answer of `quenby_run_approved_ai_request`. */
 export interface DesktopAiResponse {
@@ -113,7 +115,7 @@ export function assembleBridge(
 }
 
 /** Reads every start-up key in one command, fills the value map and starts the migration. */
-async function openNativeStorage(): Promise<StorageBackend> {
+export async function openNativeStorage(): Promise<StorageBackend> {
   const stored = await invokeCommand('quenby_read_storage_values', { keys: startupReadKeys });
   if (stored === null || typeof stored !== 'object' || Array.isArray(stored)) {
     throw new Error('Quenby could not read the local vault.');
@@ -130,6 +132,23 @@ async function openNativeStorage(): Promise<StorageBackend> {
   return backend;
 }
 
+export const fallbackWarning = 'Quenby desktop vault unavailable; using browser fallback storage.';
+
+/**
+ * What a fallback run kept that the vault now open in `storage` does not hold yet. A kept run
+ * that would add nothing (the vault holds every record, or only settings the vault also holds
+ * were changed) is let go here.
+ */
+export function keptChangesFor(storage: StorageBackend) {
+  const changes = planKeptMerge(keptWrites(), (key) => storage.readValue(key));
+  if (changes.length > 0) return changes;
+  if (hasKeptRun()) {
+    console.info('Quenby let go of values kept while the vault was closed; the vault holds them.');
+    clearKeptRun();
+  }
+  return null;
+}
+
 /**
  * Builds and publishes the bridge when the page runs inside the desktop shell; returns null (and
  * publishes nothing) in a plain browser. A vault that cannot be read leaves this run on local
@@ -144,13 +163,18 @@ export async function buildBridge(): Promise<QuenbyDesktop | null> {
     status = { mode: 'native' };
   } catch (reason) {
     const error = errorText(reason);
-    console.warn('Quenby desktop vault unavailable; using browser fallback storage.', error);
+    console.warn(fallbackWarning, error);
     storage = createFallbackBackend();
     status = { mode: 'browser-fallback', error };
   }
   const bridge = assembleBridge(storage, status, window.quenbyDesktop ?? window.norvDesktop);
   window.quenbyDesktop = bridge;
   window.norvDesktop = bridge;
+  updateStorageState({
+    status,
+    kept: status.mode === 'native' ? keptChangesFor(storage) : null,
+    unkeptChange: false,
+  });
   return bridge;
 }
 

@@ -19,6 +19,9 @@ export {
   writeStoredJson,
   writeStoredText,
 } from './storage';
+export { addKeptRun, discardKeptRun, retryVault } from './recovery';
+export { onStorageStateChange, storageState, type StorageState } from './storage-state';
+export type { KeptChange } from './kept-run';
 export type { StorageBackend, StorageStatus } from './storage-backend';
 export {
   cloudKeyKeys,

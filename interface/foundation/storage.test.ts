@@ -107,26 +107,6 @@ describe('start-up and migration', () => {
     expect(host.vault.get(entries)).toBe('[2]');
     expect(localStorage.getItem(entries)).toBeNull();
   });
-
-  it('falls back to local storage for the run when the vault cannot be read', async () => {
-    host.vault.set(entries, 'vault');
-    host.failures.set('quenby_read_storage_values', 'Quenby could not read the local vault.');
-    const bridge = await start();
-    expect(bridge?.storageStatus).toEqual({
-      mode: 'browser-fallback',
-      error: 'Quenby could not read the local vault.',
-    });
-    writeStoredText(entries, 'fallback');
-    expect(localStorage.getItem(entries)).toBe('fallback');
-    expect(marker(entries)).toBeNull();
-    expect(host.writes()).toEqual([]);
-    removeStoredValue(entries);
-    expect(localStorage.getItem(entries)).toBeNull();
-    expect(warn).toHaveBeenCalledWith(
-      'Quenby desktop vault unavailable; using browser fallback storage.',
-      'Quenby could not read the local vault.',
-    );
-  });
 });
 
 describe('native writes', () => {

@@ -1,5 +1,6 @@
 import { vi } from 'vitest';
 import { resetShellChannelForTests, shellInternalsName } from '../shell-channel';
+import { resetStorageStateForTests } from '../storage-state';
 
 interface HeldCall {
   command: string;
@@ -21,6 +22,7 @@ export class FakeHost {
 
   install(): this {
     resetShellChannelForTests();
+    resetStorageStateForTests();
     delete window.quenbyDesktop;
     delete window.norvDesktop;
     (window as unknown as Record<string, unknown>)[shellInternalsName] = {
@@ -79,6 +81,7 @@ export class FakeHost {
 
 export function removeShell(): void {
   resetShellChannelForTests();
+  resetStorageStateForTests();
   delete window.quenbyDesktop;
   delete window.norvDesktop;
   delete (window as unknown as Record<string, unknown>)[shellInternalsName];

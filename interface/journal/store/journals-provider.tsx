@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { storageState } from '../../foundation';
 import { createEntry, updateEntryFields } from '../entries';
 import { resolveAuto as resolveAutoIn } from '../filing';
 import {
@@ -14,19 +15,28 @@ import { sampleEntries } from '../samples';
 import { loadJournalData, writeEntries, writeJournals } from './journal-data';
 import { JournalsContext, type JournalsStore } from './journals-context';
 
+function onFallbackStorage(): boolean {
+  return storageState().status?.mode === 'browser-fallback';
+}
+
 /**
  * Holds the journals and entries every screen shares. Each change writes the changed list,
  * whole, through the storage layer.
  */
 export function JournalsProvider({ children }: { children: ReactNode }) {
-  // A first start (no entries value stored at all) begins with sample entries.
-  const [lists, setLists] = useState<JournalLists>(() => loadJournalData(sampleEntries()));
+  // A first start (no entries value stored at all) begins with sample entries. A run on
+  // fallback storage does not know what the vault holds, so it starts from what this device has.
+  const [lists, setLists] = useState<JournalLists>(() =>
+    loadJournalData(onFallbackStorage() ? [] : sampleEntries()),
+  );
   // Changes are computed from the latest lists, not from the last render, so several changes
   // made in one event all land.
   const latest = useRef(lists);
 
   useEffect(() => {
-    // Persist the repairs of normalisation and any sample entries right away.
+    // Persist the repairs of normalisation and any sample entries right away (not on fallback
+    // storage: only what the user writes there is kept).
+    if (onFallbackStorage()) return;
     writeJournals(latest.current.journals);
     writeEntries(latest.current.entries);
   }, []);

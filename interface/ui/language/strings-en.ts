@@ -81,6 +81,34 @@ export const englishStrings = {
       justify: 'Justify',
     },
   },
+  storage: {
+    fallback: {
+      title: 'Your journal vault could not be opened.',
+      body: 'Quenby is showing what this device has kept. Nothing in your vault has changed, and what you write now stays on this device until the vault opens again.',
+      reason: 'The vault said:',
+      unkept:
+        'This device could not keep your latest change either. Keep Quenby open and try again.',
+      retry: 'Try again',
+      retrying: 'Trying…',
+      stillClosed: 'The vault still could not be opened.',
+    },
+    kept: {
+      title: 'You wrote while your vault was closed.',
+      bodyOne:
+        'One change from that time is kept on this device. Add it to your journal: no newer copy in your vault is replaced.',
+      bodyMany:
+        '{count} changes from that time are kept on this device. Add them to your journal: no newer copy in your vault is replaced.',
+      add: 'Add to my journal',
+      adding: 'Adding…',
+      notAdded: 'The vault did not take all of it yet. It stays on this device; try again.',
+      discard: 'Discard',
+      discardTitle: 'Discard what you wrote while the vault was closed?',
+      discardBody:
+        'It exists only on this device and is not in your vault. Once discarded, it cannot be brought back.',
+      keep: 'Keep it',
+      discardConfirm: 'Discard',
+    },
+  },
 };
 
 /** A string table: nested objects whose leaves are texts. */

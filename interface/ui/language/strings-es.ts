@@ -81,4 +81,32 @@ export const spanishStrings: StringsShape<typeof englishStrings> = {
       justify: 'Justificado',
     },
   },
+  storage: {
+    fallback: {
+      title: 'No se pudo abrir la bóveda de tu diario.',
+      body: 'Quenby muestra lo que este dispositivo ha guardado. Nada de tu bóveda ha cambiado, y lo que escribas ahora se queda en este dispositivo hasta que la bóveda vuelva a abrirse.',
+      reason: 'La bóveda respondió:',
+      unkept:
+        'Este dispositivo tampoco pudo guardar tu último cambio. Mantén Quenby abierto y vuelve a intentarlo.',
+      retry: 'Reintentar',
+      retrying: 'Intentando…',
+      stillClosed: 'La bóveda sigue sin poder abrirse.',
+    },
+    kept: {
+      title: 'Escribiste mientras la bóveda estaba cerrada.',
+      bodyOne:
+        'Un cambio de ese momento se guarda en este dispositivo. Añádelo a tu diario: ninguna copia más reciente de tu bóveda se reemplaza.',
+      bodyMany:
+        '{count} cambios de ese momento se guardan en este dispositivo. Añádelos a tu diario: ninguna copia más reciente de tu bóveda se reemplaza.',
+      add: 'Añadir a mi diario',
+      adding: 'Añadiendo…',
+      notAdded: 'La bóveda aún no lo aceptó todo. Sigue en este dispositivo; vuelve a intentarlo.',
+      discard: 'Descartar',
+      discardTitle: '¿Descartar lo que escribiste mientras la bóveda estaba cerrada?',
+      discardBody:
+        'Solo existe en este dispositivo y no está en tu bóveda. Una vez descartado, no se puede recuperar.',
+      keep: 'Conservarlo',
+      discardConfirm: 'Descartar',
+    },
+  },
 };
