@@ -84,6 +84,33 @@ function tidyWhiteSpace(text: string): string {
     .trim();
 }
 
+// Script, style, pictures and other media are rare in entries: one test keeps their four passes
+// off the bodies that have none.
+const rareMarkup = /<(?:script|style|img|video|audio|iframe|embed|object)\b/i;
+
+// The plain text with white space still as the markup left it.
+function loosePlainText(body: string, imageLabel: string | null): string {
+  if (!body.includes('<') && !body.includes('&')) return body;
+  let text = body;
+  if (rareMarkup.test(body)) {
+    const label = imageLabel ? protect(imageLabel) : '';
+    const mediaText = label ? ` ${label}\n` : ' ';
+    text = text
+      .replace(scriptAndStyle, '')
+      .replace(imageTag, (_tag, attributes: string) =>
+        label ? ` ${protect(imageText(attributes, imageLabel!))}\n` : ' ',
+      )
+      .replace(mediaElement, mediaText)
+      .replace(mediaTag, mediaText);
+  }
+  text = text
+    .replace(lineBreakTag, '\n')
+    .replace(listItemTag, '\n- ')
+    .replace(blockEnd, '\n')
+    .replace(anyTag, '');
+  return decodeReferences(text);
+}
+
 /**
  * The plain text of a body. Images become "[Image: alt text]" or the label, other media the
  * label; with an empty or null label every image and media element is dropped instead.
@@ -93,21 +120,15 @@ export function plainTextFromBody(
   imageLabel: string | null = defaultImageLabel,
 ): string {
   if (!body) return '';
-  if (!body.includes('<') && !body.includes('&')) return tidyWhiteSpace(body);
-  const label = imageLabel ? protect(imageLabel) : '';
-  const mediaText = label ? ` ${label}\n` : ' ';
-  const text = body
-    .replace(scriptAndStyle, '')
-    .replace(imageTag, (_tag, attributes: string) =>
-      label ? ` ${protect(imageText(attributes, imageLabel!))}\n` : ' ',
-    )
-    .replace(mediaElement, mediaText)
-    .replace(mediaTag, mediaText)
-    .replace(lineBreakTag, '\n')
-    .replace(listItemTag, '\n- ')
-    .replace(blockEnd, '\n')
-    .replace(anyTag, '');
-  return tidyWhiteSpace(decodeReferences(text));
+  return tidyWhiteSpace(loosePlainText(body, imageLabel));
+}
+
+/**
+ * The words of `plainTextFromBody` with the white space left as the markup had it, for callers
+ * that fold every run of white space themselves (search): tidying lines first would be wasted.
+ */
+export function plainWordsFromBody(body: string): string {
+  return body ? loosePlainText(body, defaultImageLabel) : '';
 }
 
 /** The first `limit` characters of the body's plain text, cut with "..." when longer. */

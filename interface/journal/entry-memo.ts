@@ -5,7 +5,7 @@
 // thousand scattered objects. Entries are values: the store replaces an entry to change it, so
 // the index follows the list and its entry objects, not their fields.
 
-import { plainTextFromBody } from './body-text';
+import { plainTextFromBody, plainWordsFromBody } from './body-text';
 import type { Entry } from './records';
 import { normaliseSearchText, trigramSet, trigramWords } from './search-text';
 
@@ -97,26 +97,28 @@ function sameIds(
   return true;
 }
 
+/** Whether the memo's search text and pieces were made from the entry as it is. */
+export function searchIsCurrent(memo: EntryMemo, entry: SearchFields): boolean {
+  return (
+    memo.trigrams !== undefined &&
+    memo.searchTitle === entry.title &&
+    memo.searchBody === entry.body &&
+    memo.searchJournalId === entry.journalId &&
+    sameIds(memo, entry.moodIds, entry.topicIds)
+  );
+}
+
 /** Brings the memo's search text and pieces up to date with the entry. */
 export function memoSearch(
   memo: EntryMemo,
   entry: SearchFields,
 ): EntryMemo & { trigrams: Uint32Array } {
-  if (
-    memo.trigrams === undefined ||
-    memo.searchTitle !== entry.title ||
-    memo.searchBody !== entry.body ||
-    memo.searchJournalId !== entry.journalId ||
-    !sameIds(memo, entry.moodIds, entry.topicIds)
-  ) {
+  if (!searchIsCurrent(memo, entry)) {
+    // Folding for search takes care of white space, so the body's words are enough; the plain
+    // text itself is kept only for bodies already shown (excerpts), not for every entry searched.
+    const words = memo.plainBody === entry.body ? memo.plain : plainWordsFromBody(entry.body);
     memo.search = normaliseSearchText(
-      [
-        entry.title,
-        memoPlain(memo, entry),
-        ...entry.moodIds,
-        ...entry.topicIds,
-        entry.journalId,
-      ].join(' '),
+      [entry.title, words, ...entry.moodIds, ...entry.topicIds, entry.journalId].join(' '),
     );
     memo.trigrams = trigramSet(memo.search);
     memo.searchTitle = entry.title;

@@ -16,20 +16,31 @@ export function normaliseSearchText(text: string): string {
 // a text that matches; the scan still decides.
 export const trigramWords = 64;
 
+const k1 = 0x9e3779b1;
+const k2 = 0x85ebca77;
+const k3 = 0xc2b2ae3d;
+
 function trigramBit(text: string, index: number): number {
   return (
-    (Math.imul(text.charCodeAt(index), 0x9e3779b1) ^
-      Math.imul(text.charCodeAt(index + 1), 0x85ebca77) ^
-      Math.imul(text.charCodeAt(index + 2), 0xc2b2ae3d)) >>>
+    (Math.imul(text.charCodeAt(index), k1) ^
+      Math.imul(text.charCodeAt(index + 1), k2) ^
+      Math.imul(text.charCodeAt(index + 2), k3)) >>>
     21
   );
 }
 
 export function trigramSet(text: string): Uint32Array {
   const set = new Uint32Array(trigramWords);
-  for (let index = 0; index + 2 < text.length; index += 1) {
-    const bit = trigramBit(text, index);
+  // The same bits as trigramBit, reading each character once: every text of the journal passes
+  // through here.
+  let first = text.charCodeAt(0);
+  let second = text.charCodeAt(1);
+  for (let index = 2; index < text.length; index += 1) {
+    const third = text.charCodeAt(index);
+    const bit = (Math.imul(first, k1) ^ Math.imul(second, k2) ^ Math.imul(third, k3)) >>> 21;
     set[bit >>> 5]! |= 1 << (bit & 31);
+    first = second;
+    second = third;
   }
   return set;
 }

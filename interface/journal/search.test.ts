@@ -1,11 +1,70 @@
+import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
-import { normaliseSearchText, searchExcerpt } from './search';
+import { plainTextFromBody } from './body-text';
+import { entrySearchText, normaliseSearchText, searchExcerpt } from './search';
 import { entry } from './testing/fixtures';
 
 describe('normaliseSearchText', () => {
   it('lower-cases, folds white space and trims', () => {
     expect(normaliseSearchText('  Quiet\n\tMORNING  walk ')).toBe('quiet morning walk');
     expect(normaliseSearchText('a\nb\u00a0c\td e')).toBe('a b c d e');
+  });
+});
+
+describe('entrySearchText', () => {
+  // What a search matches, by definition: title, the body's plain text, the ids, folded.
+  const byDefinition = (fields: Parameters<typeof entry>[0] & { body: string }) => {
+    const { title = '', body, moodIds = [], topicIds = [], journalId = 'everyday' } = fields;
+    return normaliseSearchText(
+      [title, plainTextFromBody(body), ...moodIds, ...topicIds, journalId].join(' '),
+    );
+  };
+  const pieces = [
+    '<p>',
+    '</p>',
+    '<br>',
+    '<hr/>',
+    '<ul><li>',
+    '</li>',
+    '<h2 class="x">',
+    '</h2>',
+    '<strong>',
+    '</strong>',
+    '<img src="a.jpg" alt="Sea wall">',
+    '<img src=b>',
+    '<video src="v"><p>inside</p></video>',
+    '<script>hidden()</script>',
+    '<!-- note -->',
+    '&amp;',
+    '&nbsp;',
+    '&#10;',
+    '&rsquo;',
+    '&bogus;',
+    ' ',
+    '  ',
+    '\t',
+    '\r\n',
+    '\n\n\n',
+    '\u00a0',
+    'Quiet',
+    'harbour',
+    'İstanbul',
+    '😀',
+    'a < b',
+  ];
+
+  it('folds the same words as the plain text of the body, whatever the markup', () => {
+    fc.assert(
+      fc.property(
+        fc.array(fc.constantFrom(...pieces), { maxLength: 40 }),
+        fc.constantFrom('', 'Title', '  Spaced   title '),
+        (parts, title) => {
+          const fields = { title, body: parts.join(''), moodIds: ['calm'], topicIds: ['rest'] };
+          expect(entrySearchText(entry(fields))).toBe(byDefinition(fields));
+        },
+      ),
+      { numRuns: 400 },
+    );
   });
 });
 

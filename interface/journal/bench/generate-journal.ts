@@ -1,7 +1,7 @@
 // A generated journal for timing: one entry a day for thirty years, about 250 words each, in
 // editor HTML. The same seed always gives the same journal.
 
-import type { Entry } from '../records';
+import type { Entry, Journal } from '../records';
 import { moods, topics } from '../vocabulary';
 
 function random(seed: number): () => number {
@@ -54,6 +54,49 @@ function makeWords(next: () => number, count: number): string[] {
     words.push(word);
   }
   return words;
+}
+
+/** The journals the generated entries are filed in (`everyday` is the default one). */
+export function benchJournals(): Journal[] {
+  const createdAt = '1990-01-01T00:00:00.000Z';
+  return [
+    {
+      id: 'everyday',
+      name: 'Everyday',
+      color: 'oklch(0.75 0.02 250)',
+      isDefault: true,
+      autoRule: { kind: 'manual' },
+      createdAt,
+    },
+    {
+      id: 'j-work',
+      name: 'Work',
+      color: 'oklch(0.78 0.06 220)',
+      autoRule: { kind: 'topic', topicId: 'work' },
+      createdAt,
+    },
+    {
+      id: 'j-letters',
+      name: 'Letters',
+      color: 'oklch(0.78 0.07 285)',
+      autoRule: { kind: 'manual' },
+      createdAt,
+    },
+    {
+      id: 'j-travel',
+      name: 'Travel',
+      color: 'oklch(0.78 0.07 155)',
+      autoRule: { kind: 'manual' },
+      createdAt,
+    },
+    {
+      id: 'year-2026',
+      name: '2026',
+      color: 'oklch(0.78 0.06 55)',
+      autoRule: { kind: 'year', year: 2026 },
+      createdAt,
+    },
+  ];
 }
 
 export interface GeneratedJournal {

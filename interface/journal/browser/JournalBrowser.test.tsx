@@ -14,6 +14,20 @@ import { entry, journal, local } from '../testing/fixtures';
 import { FilterBar } from './FilterBar';
 import { initialFilters } from './filters';
 import { JournalBrowser } from './JournalBrowser';
+import type * as SearchIndex from '../search-index';
+
+// The search preparation runs as the test says, so that a keystroke can land before it is done.
+const preparation = vi.hoisted(() => ({ release: null as null | (() => void) }));
+vi.mock('../search-index', async (importOriginal) => {
+  const actual = await importOriginal<typeof SearchIndex>();
+  return {
+    ...actual,
+    prepareSearch: (entries: readonly Entry[]) =>
+      new Promise<void>((resolve) => {
+        preparation.release = () => void actual.prepareSearch(entries).then(resolve);
+      }),
+  };
+});
 
 const journalsKey = 'norv.journals.v1';
 const entriesKey = 'norv.entries.v1';
@@ -187,6 +201,27 @@ describe('list', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Clear' }));
     expect(screen.getByText('Select entries when you want to make changes in bulk.')).toBeTruthy();
     expect(screen.getByText('Sun three')).toBeTruthy();
+  });
+
+  it('keeps the last result while a long journal is made ready for search, then shows the search', async () => {
+    const entries = Array.from({ length: 400 }, (_, at) =>
+      entry({ title: at === 123 ? 'The lighthouse' : `Day ${at}`, date: local(2025, 0, 1 + at) }),
+    );
+    openBrowser([everyday], entries);
+    fireEvent.click(await screen.findByRole('radio', { name: 'List' }));
+    const line = (shown: number) =>
+      `Showing ${shown} of 400 entries. Private, locked, and AI-excluded entries are always labeled.`;
+    fireEvent.change(screen.getByRole('searchbox', { name: 'Search entries' }), {
+      target: { value: 'lighthouse' },
+    });
+    expect(screen.getByRole('searchbox', { name: 'Search entries' })).toHaveProperty(
+      'value',
+      'lighthouse',
+    );
+    expect(screen.getByText(line(400))).toBeTruthy();
+    await act(async () => preparation.release?.());
+    expect(await screen.findByText(line(1))).toBeTruthy();
+    expect(screen.getByText('The lighthouse')).toBeTruthy();
   });
 
   it('shows stored markup as text and never as elements', async () => {

@@ -1,8 +1,10 @@
 import { CalendarDays, List } from 'lucide-react';
-import { useCallback, useDeferredValue, useMemo, useState } from 'react';
+import { useCallback, useDeferredValue, useEffect, useMemo, useState } from 'react';
 import { SegmentedControl } from '../../ui/primitives/segmented';
 import { useJournals } from '../store/use-journals';
-import type { Journal } from '../records';
+import type { Entry, Journal } from '../records';
+import { prepareSearch, searchIsReady } from '../search-index';
+import { normaliseSearchText } from '../search-text';
 import { journalColors } from '../vocabulary';
 import { monthOf, type CalendarMonth } from './calendar-grid';
 import { journalLooks } from './display';
@@ -110,7 +112,28 @@ export function JournalBrowser() {
     () => ({ journalId: selectedJournal, search, filters }),
     [selectedJournal, search, filters],
   );
-  const shown = useDeferredValue(asked);
+  const deferred = useDeferredValue(asked);
+  // Searching needs every entry's search text. They are made in short slices once the screen is
+  // drawn; a search typed before they are all there keeps the last result until they are, rather
+  // than making them all inside one keystroke.
+  const [searchReadyFor, setSearchReadyFor] = useState<readonly Entry[] | null>(null);
+  useEffect(() => {
+    if (searchIsReady(entries)) return;
+    let live = true;
+    void prepareSearch(entries).then(() => {
+      if (live) setSearchReadyFor(entries);
+    });
+    return () => {
+      live = false;
+    };
+  }, [entries]);
+  const searchRuns =
+    normaliseSearchText(deferred.search) === '' ||
+    searchReadyFor === entries ||
+    searchIsReady(entries);
+  const [lastRun, setLastRun] = useState(deferred);
+  if (searchRuns && lastRun !== deferred) setLastRun(deferred);
+  const shown = searchRuns ? deferred : lastRun;
   const result = useMemo(
     () => queryEntries(browserQuery(shown.journalId, shown.search, shown.filters)),
     [queryEntries, shown],

@@ -7,7 +7,7 @@
 // it. Scrolling is judged by frame intervals and long tasks while the list is wheeled through.
 import type { Page } from 'playwright-core';
 import { ipc, openApp, openWorld } from '../../../e2e/harness';
-import { generateJournal } from '../../bench/generate-journal';
+import { benchJournals, generateJournal } from '../../bench/generate-journal';
 import {
   dispatchesByType,
   mainThreadOf,
@@ -17,51 +17,13 @@ import {
   traced,
   workPerMark,
 } from './trace';
-import type { Journal } from '../../records';
 
 interface Timings {
   work: number[];
   paint: number[];
 }
 
-const journals: Journal[] = [
-  {
-    id: 'everyday',
-    name: 'Everyday',
-    color: 'oklch(0.75 0.02 250)',
-    isDefault: true,
-    autoRule: { kind: 'manual' },
-    createdAt: '1990-01-01T00:00:00.000Z',
-  },
-  {
-    id: 'j-work',
-    name: 'Work',
-    color: 'oklch(0.78 0.06 220)',
-    autoRule: { kind: 'topic', topicId: 'work' },
-    createdAt: '1990-01-01T00:00:00.000Z',
-  },
-  {
-    id: 'j-letters',
-    name: 'Letters',
-    color: 'oklch(0.78 0.07 285)',
-    autoRule: { kind: 'manual' },
-    createdAt: '1990-01-01T00:00:00.000Z',
-  },
-  {
-    id: 'j-travel',
-    name: 'Travel',
-    color: 'oklch(0.78 0.07 155)',
-    autoRule: { kind: 'manual' },
-    createdAt: '1990-01-01T00:00:00.000Z',
-  },
-  {
-    id: 'year-2026',
-    name: '2026',
-    color: 'oklch(0.78 0.06 55)',
-    autoRule: { kind: 'year', year: 2026 },
-    createdAt: '1990-01-01T00:00:00.000Z',
-  },
-];
+const journals = benchJournals();
 
 /** Installs the in-page probes once. */
 function installProbes(page: Page) {
@@ -223,6 +185,32 @@ async function typeSearch(page: Page, text: string) {
   return { work: [...typed.work, ...erased.work], paint: [...typed.paint, ...erased.paint] };
 }
 
+// One key typed as soon as the browser shows, while the search texts may still be in the
+// making: the key press itself, and how long until its result is on screen.
+async function firstKeystroke(page: Page, total: number): Promise<Timings> {
+  const box = page.getByRole('searchbox', { name: 'Search entries' });
+  await box.click();
+  await arm(page, 'input');
+  const typed = performance.now();
+  // Only the mood id "anxious" holds an x: a real subset of the journal.
+  await page.keyboard.type('x');
+  await page.waitForFunction(
+    (all) => !document.body.innerText.includes(`Showing ${all} of ${all} entries`),
+    total,
+    { polling: 'raf', timeout: 60_000 },
+  );
+  console.log(
+    `    key to its result on screen (from the test driver): ${(performance.now() - typed).toFixed(0)} ms`,
+  );
+  await settle(page);
+  const timings = await take(page);
+  await page.keyboard.press('Backspace');
+  await settle(page);
+  await take(page);
+  await arm(page, '');
+  return timings;
+}
+
 async function changePrivacy(page: Page, rounds: number): Promise<Timings> {
   const all: Timings = { work: [], paint: [] };
   await page.getByRole('button', { name: 'Filters' }).click();
@@ -354,6 +342,14 @@ try {
   await write('norv.entries.v1', entries);
   const { page } = world;
   await openApp(page, world.host);
+  // Long tasks from opening the browser on: the search preparation must run in short slices.
+  await page.evaluate(() => {
+    const long: number[] = [];
+    (window as unknown as { __longTasks: number[] }).__longTasks = long;
+    new PerformanceObserver((list) => {
+      for (const item of list.getEntries()) long.push(item.duration);
+    }).observe({ type: 'longtask' });
+  });
   const opened = performance.now();
   await page.getByRole('link', { name: 'Journal', exact: true }).click();
   await page
@@ -367,6 +363,9 @@ try {
     `  opening /journal (click to first draw, from the test driver): ${(performance.now() - opened).toFixed(0)} ms`,
   );
   await installProbes(page);
+  await measure(page, 'first search keystroke, right after the browser opened', () =>
+    firstKeystroke(page, entries.length),
+  );
   const reference = await page.evaluate(() => {
     const runs: number[] = [];
     for (let round = 0; round < 5; round += 1) {
@@ -380,8 +379,14 @@ try {
   console.log(
     `  reference loop in the page (1e7 additions, median of 5): ${reference.toFixed(1)} ms`,
   );
-  // Warm up: the first search builds every entry's search text once.
+  // Every entry's search text is made by now; typing a little first settles the page.
   await typeSearch(page, 'qu');
+  const longTasks = await page.evaluate(
+    () => (window as unknown as { __longTasks: number[] }).__longTasks,
+  );
+  console.log(
+    `  long tasks from opening the browser to here: ${longTasks.length ? longTasks.map((d) => d.toFixed(0)).join(', ') + ' ms' : 'none'}`,
+  );
 
   // BENCH_ONLY=calendar, list, scroll or delete runs just that part.
   const only = process.env.BENCH_ONLY;
