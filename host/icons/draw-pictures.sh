@@ -4,7 +4,8 @@
 #                                  a large soft grey-green blob with a small notch at its lower right
 #   interface/public/tamsel.png    760x718: Tamsel, a round grey-green pebble with two dark dot
 #                                  eyes and a small curved smile on a flat warm beige ground
-#   host/icons/32x32.png, 128x128.png, 128x128@2x.png, icon.ico, icon.icns
+#   host/icons/32x32.png, 128x128.png, 128x128@2x.png, icon.ico, icon.icns, and 16x16.png,
+#   48x48.png, 64x64.png, 512x512.png for the desktop's icon theme (installed with the program)
 # The outputs are committed; run this only to change the pictures.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -58,6 +59,8 @@ done
 cp 32.png "$out/32x32.png"
 cp 128.png "$out/128x128.png"
 cp 256.png "$out/128x128@2x.png"
+for size in 16 48 64; do cp "$size.png" "$out/${size}x${size}.png"; done
+convert "$icon" -depth 8 -strip "PNG32:$out/512x512.png"
 convert 16.png 32.png 48.png 64.png 128.png 256.png "$out/icon.ico"
 # icns: a header and one PNG per entry (ic07 128, ic08 256, ic09 512).
 python3 - "$out/icon.icns" 128.png 256.png "$icon" <<'PY'

@@ -28,12 +28,31 @@ constexpr int kConfigurationFailure = 101;
 // Enough threads that a long model download and a few slow AI requests never hold up a vault write.
 constexpr std::size_t kWorkerThreads = 8;
 
+#ifndef QUENBY_VERSION
+#error "QUENBY_VERSION comes from the project's version (host/packaging/packaging.cmake)"
+#endif
+
 struct Options {
   bool serve = false;
   std::uint16_t port = 0;
+  bool help = false;
+  bool version = false;
 };
 
-constexpr std::string_view kUsage = "usage: quenby [--serve [--port N]]";
+constexpr std::string_view kUsage = "usage: quenby [--serve [--port N]] [--version] [--help]";
+
+constexpr std::string_view kHelp =
+    "Quenby: a calm, private journaling app.\n"
+    "\n"
+    "usage: quenby [--serve [--port N]] [--version] [--help]\n"
+    "\n"
+    "Without options Quenby opens its window.\n"
+    "\n"
+    "  --serve        serve the interface and its commands to a browser on 127.0.0.1 instead\n"
+    "                 of opening the window; prints one line with the address, stops on Ctrl-C\n"
+    "  --port N       the port for --serve (default: any free port)\n"
+    "  -V, --version  print the name and version, then exit\n"
+    "  -h, --help     print this help, then exit\n";
 
 std::optional<std::uint16_t> parse_port(std::string_view text) {
   unsigned value = 0;
@@ -50,6 +69,10 @@ Result<Options> parse_options(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--serve") {
       options.serve = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version" || arg == "-V") {
+      options.version = true;
     } else if (arg == "--port" || arg.starts_with("--port=")) {
       std::string_view value;
       if (arg == "--port") {
@@ -93,6 +116,14 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "quenby: %s\n%.*s\n", options.error().message.c_str(),
                  static_cast<int>(kUsage.size()), kUsage.data());
     return 2;
+  }
+  if (options->help || options->version) {
+    if (options->help) {
+      std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+    } else {
+      std::printf("Quenby %s\n", QUENBY_VERSION);
+    }
+    return 0;
   }
   // The serve mode waits for these signals itself; they must be blocked before any thread starts.
   if (options->serve) serve::block_stop_signals();

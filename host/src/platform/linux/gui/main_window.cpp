@@ -121,7 +121,14 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
   webkit_web_view_load_uri(view, shell.entry.c_str());
 }
 
-void set_window_icon(GtkWindow* window, std::string_view png) {
+// The installed program finds its icon in the icon theme under the application's identifier,
+// the name its desktop entry gives; a build run from its folder has only the embedded picture.
+void set_window_icon(GtkWindow* window, const std::string& icon_name, std::string_view png) {
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), icon_name.c_str())) {
+    gtk_window_set_icon_name(window, icon_name.c_str());
+    gtk_window_set_default_icon_name(icon_name.c_str());
+    return;
+  }
   if (png.empty()) return;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
   if (loader == nullptr) return;
@@ -190,7 +197,7 @@ void open_window(GtkApplication* app, Shell& shell) {
   gtk_window_set_default_size(GTK_WINDOW(window), config.width, config.height);
   gtk_widget_set_size_request(view_widget, config.min_width, config.min_height);
   gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
-  set_window_icon(GTK_WINDOW(window), config.icon_png);
+  set_window_icon(GTK_WINDOW(window), config.application_id, config.icon_png);
   gtk::offer_downloads_in_save_dialog(shell.context, GTK_WINDOW(window));
   gtk_container_add(GTK_CONTAINER(window), view_widget);
 
@@ -227,6 +234,8 @@ gboolean on_stop_signal(gpointer data) {
 }  // namespace
 
 Result<void> run_main_window(const MainWindowConfig& config) {
+  // The window's class (X11) and application id (Wayland) are the application's identifier,
+  // which names its desktop entry, so the desktop shows the window under that entry's icon.
   g_set_prgname(config.application_id.c_str());
   g_set_application_name(config.title.c_str());
   GError* error = nullptr;
@@ -240,6 +249,8 @@ Result<void> run_main_window(const MainWindowConfig& config) {
     }
     return fail(message);
   }
+  // Set after the toolkit's start, which makes the class from the program name, capitalised.
+  gdk_set_program_class(config.application_id.c_str());
 
   Shell shell;
   shell.config = &config;
