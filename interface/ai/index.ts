@@ -156,3 +156,4 @@ export {
   type ConsentDialogProps,
   type ConsentMode,
 } from './consent';
+export { TamselCompanion } from './nudges';

@@ -5,6 +5,7 @@ import {
   redirect,
   type RouterHistory,
 } from '@tanstack/react-router';
+import { TamselCompanion } from '../ai';
 import { JournalBrowser } from '../journal/browser/JournalBrowser';
 import { EntryRouteScreen, NewEntryScreen } from '../journal/editor';
 import { ScreenFrame } from './frame/ScreenFrame';
@@ -16,6 +17,7 @@ import { NotFoundScreen } from './screens/NotFoundScreen';
 import { PlaceholderScreen } from './screens/PlaceholderScreen';
 import { VaultForward } from './screens/VaultForward';
 import { WelcomeScreen } from './screens/WelcomeScreen';
+import { SettingsSections } from './settings/SettingsSections';
 
 const rootRoute = createRootRoute({
   head: rootHead,
@@ -56,7 +58,7 @@ const newEntryRoute = createRoute({
   head: pageHead('New Entry — Quenby', 'A quiet, private space to write.'),
   component: () => (
     <ScreenFrame>
-      <NewEntryScreen />
+      <NewEntryScreen companion={TamselCompanion} />
     </ScreenFrame>
   ),
 });
@@ -89,13 +91,7 @@ const settingsRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/settings',
   head: pageHead('Settings — Quenby', 'Your privacy, AI permissions, and request history.'),
-  component: () => (
-    <PlaceholderScreen
-      eyebrow="Settings"
-      title="Your quiet controls."
-      text="Profile, privacy and AI permissions will be set here."
-    />
-  ),
+  component: SettingsSections,
 });
 
 // Old addresses that forward without leaving a history entry of their own.

@@ -2,6 +2,12 @@
 export { EntryEditor, type EntryEditorProps } from './surface/EntryEditor';
 export { EntryRouteScreen, EntryScreen } from './screens/EntryScreen';
 export { NewEntryScreen } from './screens/NewEntryScreen';
+export type {
+  WritingCompanion,
+  WritingCompanionProps,
+  WritingScreenHandle,
+} from './screens/companion-slot';
+export type { OpenMenu } from './open-menu';
 export {
   appearanceChangeEvent,
   readEditorAppearance,

@@ -1,8 +1,9 @@
 import type { Editor } from '@tiptap/core';
 import { useNavigate } from '@tanstack/react-router';
 import { ShieldCheck } from 'lucide-react';
-import { memo, useCallback, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { QuietTextField, Tooltip } from '../../../ui';
+import { appendParagraph } from '../../body-text';
 import { isMeaningfulDraft } from '../../drafts';
 import {
   latestDraft,
@@ -19,6 +20,7 @@ import { EntryEditor } from '../surface/EntryEditor';
 import type { ImagePlatform } from '../surface/image-intake';
 import { InsertMenu } from '../surface/InsertMenu';
 import { TextMenu } from '../surface/TextMenu';
+import type { WritingCompanion, WritingScreenHandle } from './companion-slot';
 import { WritingColumn } from './WritingColumn';
 import {
   draftFieldsOf,
@@ -37,6 +39,8 @@ interface HeaderProps {
   editor: Editor | null;
   imagePlatform: ImagePlatform | undefined;
   onSave(): void;
+  /** Receives the companion's place in the header; absent without a companion. */
+  companionSlot?: (element: HTMLElement | null) => void;
 }
 
 /** The screen's header: it draws again only when the date, the open menu or the editor change. */
@@ -48,11 +52,13 @@ const NewEntryHeader = memo(function NewEntryHeader({
   editor,
   imagePlatform,
   onSave,
+  companionSlot,
 }: HeaderProps) {
   return (
     <header className="quenby-write__header">
       <div className="quenby-write__side">
         <DatePill {...menuControl(openMenu, onOpenMenu, 'date')} date={date} onChange={onDate} />
+        {companionSlot && <div className="quenby-write__companion" ref={companionSlot} />}
       </div>
       <div className="quenby-write__side quenby-write__side--end">
         {editor && (
@@ -95,8 +101,14 @@ function startingState() {
     : { form: emptyForm(), draftId: undefined };
 }
 
+interface NewEntryScreenProps {
+  imagePlatform?: ImagePlatform;
+  /** A writing companion drawn on the screen, with its controls in the header. */
+  companion?: WritingCompanion;
+}
+
 /** The new-entry screen: every change is kept as a draft until "Save Entry". */
-export function NewEntryScreen({ imagePlatform }: { imagePlatform?: ImagePlatform }) {
+export function NewEntryScreen({ imagePlatform, companion: Companion }: NewEntryScreenProps) {
   const navigate = useNavigate();
   const { saveEntry, resolveAuto } = useJournals();
   // The newest draft is restored before the editor exists, so typing continues its text.
@@ -106,8 +118,14 @@ export function NewEntryScreen({ imagePlatform }: { imagePlatform?: ImagePlatfor
   const [customTopics, setCustomTopics] = useState(() => customTopicsFor(start.form.topicIds));
   const [openMenu, setOpenMenu] = useState<OpenMenu | null>(null);
   const [editor, setEditor] = useState<Editor | null>(null);
+  const [companionSlot, setCompanionSlot] = useState<HTMLElement | null>(null);
 
   const latest = useRef(form);
+  const bodyListeners = useRef(new Set<() => void>());
+  const editorRef = useRef(editor);
+  useEffect(() => {
+    editorRef.current = editor;
+  }, [editor]);
   const draftId = useRef(start.draftId);
   const finished = useRef(false);
 
@@ -127,7 +145,33 @@ export function NewEntryScreen({ imagePlatform }: { imagePlatform?: ImagePlatfor
     }
   }, []);
 
-  const onBody = useCallback((body: string) => change({ body }, false), [change]);
+  const onBody = useCallback(
+    (body: string) => {
+      change({ body }, false);
+      for (const listener of bodyListeners.current) listener();
+    },
+    [change],
+  );
+
+  const companionScreen = useMemo<WritingScreenHandle>(
+    () => ({
+      current: () => {
+        const { title, body, date } = latest.current;
+        return { title, body, date };
+      },
+      onBodyChange: (listener) => {
+        bodyListeners.current.add(listener);
+        return () => bodyListeners.current.delete(listener);
+      },
+      appendParagraph: (text) => {
+        // The editor takes a new value only while it does not hold the focus.
+        editorRef.current?.view.dom.blur();
+        change({ body: appendParagraph(latest.current.body, text) });
+        for (const listener of bodyListeners.current) listener();
+      },
+    }),
+    [change],
+  );
   const onDate = useCallback((date: Date) => change({ date }), [change]);
   const onTitle = useCallback((title: string) => change({ title }), [change]);
 
@@ -167,6 +211,7 @@ export function NewEntryScreen({ imagePlatform }: { imagePlatform?: ImagePlatfor
         editor={editor}
         imagePlatform={imagePlatform}
         onSave={save}
+        {...(Companion ? { companionSlot: setCompanionSlot } : {})}
       />
       <WritingColumn>
         <MetadataRow
@@ -206,6 +251,14 @@ export function NewEntryScreen({ imagePlatform }: { imagePlatform?: ImagePlatfor
           imagePlatform={imagePlatform}
         />
       </WritingColumn>
+      {Companion && (
+        <Companion
+          screen={companionScreen}
+          headerSlot={companionSlot}
+          openMenu={openMenu}
+          onOpenMenu={setOpenMenu}
+        />
+      )}
     </div>
   );
 }

@@ -1,0 +1,83 @@
+import { Eye, EyeOff, ShieldCheck } from 'lucide-react';
+import type { OpenMenu } from '../../journal/editor';
+import { Tooltip } from '../../ui';
+import { PopoverPanel } from '../../ui/primitives/popover-panel';
+import { aiFeatures, useAiPrefs, type HelperSettings } from '../prefs';
+import { nudgeTexts } from './nudge-texts';
+import { featureChipView, nudgeCloudLabel, privacyBadgeView } from './nudge-view';
+import { NudgeStatusPanel } from './NudgeStatusPanel';
+
+/** The header's pop-up name of a feature's status popover. */
+export const chipMenu = (featureId: string): OpenMenu => `companion-${featureId}`;
+
+interface NudgeHeaderProps {
+  helper: HelperSettings;
+  hidden: boolean;
+  onToggleHidden(): void;
+  openMenu: OpenMenu | null;
+  onOpenMenu(menu: OpenMenu | null): void;
+}
+
+/** After the date chooser: a chip per AI feature, where a nudge's text goes, and the eye. */
+export function NudgeHeader({
+  helper,
+  hidden,
+  onToggleHidden,
+  openMenu,
+  onOpenMenu,
+}: NudgeHeaderProps) {
+  const { prefs } = useAiPrefs();
+  const badge = privacyBadgeView(helper, nudgeCloudLabel(prefs, helper));
+  return (
+    <>
+      <span className="q-nudge-divider" aria-hidden="true" />
+      {aiFeatures.map((feature) => {
+        const chip = featureChipView(feature, prefs.helpers[feature.id]);
+        const menu = chipMenu(feature.id);
+        return (
+          <Tooltip key={feature.id} content={chip.tooltip} side="bottom">
+            <span className="q-nudge-chip-anchor">
+              <PopoverPanel
+                open={openMenu === menu}
+                onOpenChange={(open) =>
+                  onOpenMenu(open ? menu : openMenu === menu ? null : openMenu)
+                }
+                label={nudgeTexts.popoverLabel}
+                className="q-nudge-popover"
+                trigger={
+                  <button type="button" className={`q-nudge-chip is-${chip.state}`}>
+                    <span className="q-nudge-chip__dot" aria-hidden="true" />
+                    {feature.shortLabel}
+                    <span aria-hidden="true">·</span>
+                    <span className="q-nudge-chip__word">{chip.word}</span>
+                  </button>
+                }
+              >
+                <NudgeStatusPanel helper={helper} />
+              </PopoverPanel>
+            </span>
+          </Tooltip>
+        );
+      })}
+      {helper.enabled && !hidden && (
+        <Tooltip content={<span className="q-nudge-tip">{badge.tooltip}</span>} side="bottom">
+          <span className={`q-nudge-badge is-${helper.provider}`} tabIndex={0}>
+            {helper.provider === 'local' && <ShieldCheck size={13} aria-hidden="true" />}
+            {badge.text}
+          </span>
+        </Tooltip>
+      )}
+      {helper.enabled && (
+        <button
+          type="button"
+          className="q-nudge-eye"
+          title={hidden ? nudgeTexts.show : nudgeTexts.hide}
+          aria-label={hidden ? nudgeTexts.show : nudgeTexts.hide}
+          onClick={onToggleHidden}
+        >
+          {hidden ? <EyeOff size={15} aria-hidden="true" /> : <Eye size={15} aria-hidden="true" />}
+        </button>
+      )}
+    </>
+  );
+}

@@ -1,0 +1,58 @@
+import type { OpenMenu } from '../../journal/editor';
+import { PopoverPanel } from '../../ui/primitives/popover-panel';
+import type { HelperSettings } from '../prefs';
+import { nudgeTexts } from './nudge-texts';
+import { tamselStatusLabel } from './nudge-view';
+import { NudgeStatusPanel } from './NudgeStatusPanel';
+
+/** The pop-up name of the status popover opened from Tamsel himself. */
+export const tamselMenu: OpenMenu = 'companion-tamsel';
+
+interface TamselButtonProps {
+  helper: HelperSettings;
+  busy: boolean;
+  onAsk(): void;
+  openMenu: OpenMenu | null;
+  onOpenMenu(menu: OpenMenu | null): void;
+}
+
+/**
+ * Tamsel at the bottom right of the writing area. Pressing him asks for a nudge; while nudges
+ * are off or a request is on its way he opens the nudge status popover instead.
+ */
+export function TamselButton({ helper, busy, onAsk, openMenu, onOpenMenu }: TamselButtonProps) {
+  const disabled = !helper.enabled || busy;
+  const status = tamselStatusLabel(helper, busy);
+  const button = (
+    <button
+      type="button"
+      className={`q-tamsel${busy ? ' is-busy' : ''}${helper.enabled ? '' : ' is-off'}`}
+      // Off: "nudges are off". While thinking the name stays, and the button says it is busy.
+      aria-label={helper.enabled ? nudgeTexts.askName : nudgeTexts.offName}
+      aria-disabled={disabled}
+      aria-busy={busy}
+      onClick={disabled ? undefined : onAsk}
+    >
+      <span className="q-tamsel__status" aria-hidden="true">
+        {status}
+      </span>
+      <img className="q-tamsel__picture" src="/tamsel.png" alt="" draggable={false} />
+    </button>
+  );
+  if (!disabled) return button;
+  return (
+    <PopoverPanel
+      open={openMenu === tamselMenu}
+      onOpenChange={(open) =>
+        onOpenMenu(open ? tamselMenu : openMenu === tamselMenu ? null : openMenu)
+      }
+      side="top"
+      align="end"
+      label={nudgeTexts.popoverLabel}
+      className="q-nudge-popover"
+      trigger={button}
+    >
+      <NudgeStatusPanel helper={helper} />
+    </PopoverPanel>
+  );
+}
