@@ -1,0 +1,42 @@
+import type { ComponentType } from 'react';
+import { useT } from '../../ui';
+import { ScreenFrame } from '../frame/ScreenFrame';
+import { DataTab } from './data/DataTab';
+import { ProfileTab } from './profile/ProfileTab';
+import './settings-sections.css';
+
+interface SettingsSection {
+  id: string;
+  /** String table key of the section's name (the tab's name on the settings page). */
+  labelKey: string;
+  Component: ComponentType;
+}
+
+/** The settings that exist so far, in the order of the settings page's tabs. */
+const sections: readonly SettingsSection[] = [
+  { id: 'profile', labelKey: 'settings.tabs.profile', Component: ProfileTab },
+  { id: 'data', labelKey: 'settings.tabs.data', Component: DataTab },
+];
+
+/** The settings route: each section one after the other, until the page gets its tabs. */
+export function SettingsSections() {
+  const t = useT();
+  return (
+    <ScreenFrame>
+      <div className="q-settings">
+        <header className="q-settings__header">
+          <p className="q-eyebrow">{t('settings.eyebrow')}</p>
+          <h1 className="q-display q-settings__title">{t('settings.title')}</h1>
+        </header>
+        {sections.map(({ id, labelKey, Component }) => (
+          <section key={id} className="q-settings__section" aria-labelledby={`q-settings-${id}`}>
+            <h2 id={`q-settings-${id}`} className="q-settings__section-name">
+              {t(labelKey)}
+            </h2>
+            <Component />
+          </section>
+        ))}
+      </div>
+    </ScreenFrame>
+  );
+}

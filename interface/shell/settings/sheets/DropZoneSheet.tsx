@@ -1,0 +1,95 @@
+import { FileUp } from 'lucide-react';
+import { useState, type DragEvent } from 'react';
+import { Dialog, DialogClose } from '../../../ui';
+import type { DropZoneRequest } from './sheet-requests';
+import './sheets.css';
+
+interface DropZoneSheetProps {
+  request: DropZoneRequest | null;
+  onClose(): void;
+}
+
+function carriesFiles(event: DragEvent): boolean {
+  return Array.from(event.dataTransfer?.types ?? []).includes('Files');
+}
+
+/** Takes one backup file, dropped or chosen. */
+export function DropZoneSheet({ request, onClose }: DropZoneSheetProps) {
+  const [dragging, setDragging] = useState(false);
+  const action = request?.destructive ? 'q-button--destructive' : 'q-button--primary';
+  return (
+    <Dialog
+      open={request !== null}
+      onOpenChange={(open) => {
+        if (!open) {
+          setDragging(false);
+          onClose();
+        }
+      }}
+      title={request?.title ?? ''}
+      description={request?.body}
+      className="q-sheet--wide"
+    >
+      {request && (
+        // The whole sheet takes a drop, so a file let go beside the area is not opened by the page.
+        <div
+          className="q-drop-sheet"
+          onDragEnter={(event) => {
+            if (!carriesFiles(event)) return;
+            event.preventDefault();
+            setDragging(true);
+          }}
+          onDragOver={(event) => {
+            if (!carriesFiles(event)) return;
+            event.preventDefault();
+            event.dataTransfer.dropEffect = 'copy';
+            setDragging(true);
+          }}
+          onDragLeave={(event) => {
+            // Moving between the sheet's own parts is not leaving it.
+            if (!event.currentTarget.contains(event.relatedTarget as Node | null)) {
+              setDragging(false);
+            }
+          }}
+          onDrop={(event) => {
+            event.preventDefault();
+            setDragging(false);
+            const files = Array.from(event.dataTransfer?.files ?? []);
+            if (files.length > 0) request.onFiles(files);
+          }}
+        >
+          <button
+            type="button"
+            className={`q-drop${dragging ? ' is-dragging' : ''}${request.destructive ? ' is-destructive' : ''}`}
+            onClick={request.onBrowse}
+          >
+            <FileUp className="q-drop__icon" size={28} strokeWidth={1.5} aria-hidden="true" />
+            <span className="q-drop__title">
+              {dragging ? 'Drop them here' : request.actionLabel}
+            </span>
+            <span className="q-drop__line">Drop one file here.</span>
+            <span className="q-drop__chip">{request.acceptLabel}</span>
+          </button>
+          <section className="q-sheet__box" aria-label="Before importing">
+            <h3 className="q-sheet__box-title">Before importing</h3>
+            <ul className="q-sheet__list">
+              {request.hints.map((hint) => (
+                <li key={hint}>{hint}</li>
+              ))}
+            </ul>
+          </section>
+          <footer className="q-dialog__actions">
+            <DialogClose>
+              <button type="button" className="q-button q-button--quiet">
+                Cancel
+              </button>
+            </DialogClose>
+            <button type="button" className={`q-button ${action}`} onClick={request.onBrowse}>
+              {request.actionLabel}
+            </button>
+          </footer>
+        </div>
+      )}
+    </Dialog>
+  );
+}
