@@ -1,0 +1,398 @@
+#!/usr/bin/env bash
+# What the real window costs: Quenby's release build under Xvfb, in a private D-Bus session with
+# its own keyring, over a generated thirty-year journal (10,950 entries). Interactions are driven
+# with xdotool as a person would (search keys, Backspace, filter and month changes, list scroll,
+# title and body keys, opening an entry, saving) and idle periods are measured on every screen.
+# For each, the CPU time of every process from /proc: the web process, the host, the network
+# process and the rest of the session (X server, D-Bus, keyring, accessibility bus). The same
+# key presses on a bare editable page in the same window code (bench/bare_window) give the floor.
+#   host/bench/window-interactions.sh
+# QUENBY_BIN picks the program (default build/default/quenby), BARE_BIN the floor (default
+# bench/bare_window beside the program); SETTLE (2.5) seconds are measured after each action,
+# IDLE (10) seconds for each idle period, KEYS (8) key presses for each kind of key. Screenshots of
+# each screen land in SHOTS (build/window-bench). Figures are CPU milliseconds per action (the
+# median where an action is repeated) and per cent of one core for idle periods.
+set -euo pipefail
+# Read whole before it runs, so an edit to this file cannot change a run under way.
+{
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+program="$(realpath "${QUENBY_BIN:-$root/build/default/quenby}")"
+bare="$(realpath "${BARE_BIN:-$(dirname "$program")/bench/bare_window}")"
+settle="${SETTLE:-2.5}"
+idle="${IDLE:-10}"
+keys="${KEYS:-8}"
+shots="${SHOTS:-$root/build/window-bench}"
+
+if [ "${QUENBY_BENCH_INSIDE:-}" != 1 ]; then
+  for tool in xdotool xvfb-run import; do
+    command -v "$tool" >/dev/null || { echo "window bench: $tool is missing (scripts/setup.sh)" >&2; exit 1; }
+  done
+  [ -x "$program" ] || { echo "window bench: no program at $program" >&2; exit 1; }
+  [ -x "$bare" ] || { echo "window bench: no bare page at $bare (build the bare_window target)" >&2; exit 1; }
+  # exec keeps this process id: everything the session starts descends from it.
+  export QUENBY_BENCH_ROOT=$$ QUENBY_BENCH_INSIDE=1
+  # The session's daemons chatter on standard error; the figures go to standard output.
+  exec xvfb-run -a -s "-screen 0 1440x1000x24" "$root/scripts/with-private-keyring.sh" "$0" "$@" \
+    2> >(grep -av -e '^dbus-daemon' -e '^SpiRegistry' -e '^npm notice' >&2)
+fi
+
+scratch="$(mktemp -d -t quenby-window-bench-XXXXXX)"
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill -TERM "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+# --- Measuring -----------------------------------------------------------------------------------
+
+# CPU nanoseconds of every live thread of the session's processes, one line each: "class tid ns
+# comm" (comm of its process). The class is web, host, network or other; this script and the
+# tools it runs are left out. Scheduler statistics count nanoseconds, not clock ticks; compared
+# thread by thread, a thread that ends between two readings takes only its last moments along.
+snapshot() {
+  ps -e -o pid=,ppid=,comm= | awk -v root="$QUENBY_BENCH_ROOT" -v app="$app_pid" -v self="$$" '
+    { parent[$1] = $2; name[$1] = $3 }
+    END {
+      for (p in parent) {
+        q = p; inside = 0; in_app = 0
+        while (q > 1) {
+          if (q == app) in_app = 1
+          if (q == root) { inside = 1; break }
+          q = parent[q]
+        }
+        if (!inside || p == self || p == root) continue
+        n = name[p]
+        if (n ~ /^(bash|sh|sleep|xdotool|ps|awk|cat|import|convert|sort|xvfb-run|dbus-run-sessio|with-private-ke|window-interact|find|wc)$/) continue
+        if (in_app && p == app) kind = "host"
+        else if (in_app && n ~ /^WebKitWebProces/) kind = "web"
+        else if (in_app && n ~ /^WebKitNetwork/) kind = "network"
+        else kind = "other"
+        print kind, p, n
+      }
+    }' | while read -r kind pid comm; do
+    for task in /proc/"$pid"/task/*; do
+      read -r ns _ <"$task/schedstat" 2>/dev/null && echo "$kind ${task##*/} $ns $comm"
+    done
+  done
+}
+
+# CPU milliseconds per class between two snapshots: "web host network other detail" (the other
+# processes by name).
+cpu_between() {
+  awk '
+    FNR == NR { before[$2] = $3; next }
+    {
+      d = ($3 - ($2 in before ? before[$2] : 0)) / 1e6
+      sum[$1] += d
+      if ($1 == "other") by[$4] += d
+    }
+    END {
+      for (n in by) if (by[n] >= 1) detail = detail sprintf("%s %d; ", n, by[n])
+      printf "%d %d %d %d %s\n", sum["web"], sum["host"], sum["network"], sum["other"], detail
+    }
+  ' "$1" "$2"
+}
+
+# Runs an action (a shell command) and measures the next $settle seconds; appends the figures.
+measure() {
+  local out="$1" action="$2"
+  snapshot >"$scratch/a"
+  eval "$action"
+  sleep "$settle"
+  snapshot >"$scratch/b"
+  cpu_between "$scratch/a" "$scratch/b" >>"$out"
+}
+
+median_of() { sort -n | awk '{ a[NR] = $1 } END { if (NR) print (NR % 2) ? a[(NR + 1) / 2] : int((a[NR / 2] + a[NR / 2 + 1]) / 2); else print "-" }'; }
+
+results="$scratch/results"
+: >"$results"
+# One result row: the name, then the median of each column of the measured file.
+report() {
+  local name="$1" file="$2" runs web host network other total detail
+  runs="$(wc -l <"$file")"
+  web="$(cut -d' ' -f1 "$file" | median_of)"
+  host="$(cut -d' ' -f2 "$file" | median_of)"
+  network="$(cut -d' ' -f3 "$file" | median_of)"
+  other="$(cut -d' ' -f4 "$file" | median_of)"
+  total="$(awk '{ print $1 + $2 + $3 + $4 }' "$file" | median_of)"
+  detail="$(tail -n 1 "$file" | cut -d' ' -f5-)"
+  printf '%-44s %3s %7s %7s %7s %7s %7s   %s\n' "$name" "$runs" "$web" "$host" "$network" "$other" "$total" "$detail" | tee -a "$results"
+  echo "$total $name" >>"$totals"
+}
+totals="$scratch/totals"
+: >"$totals"
+total_of() { awk -v name="$1" '{ n = $0; sub(/^[^ ]+ /, "", n) } n == name { print $1 }' "$totals"; }
+
+# An idle period: after 2 s for what the last action left running, nothing happens for $idle
+# seconds; figures in per cent of one core.
+report_idle() {
+  local name="$1"
+  sleep 2
+  snapshot >"$scratch/a"
+  sleep "$idle"
+  snapshot >"$scratch/b"
+  local line busiest
+  line="$(cpu_between "$scratch/a" "$scratch/b" | awk -v name="$name" -v s="$idle" '{
+    t = $1 + $2 + $3 + $4
+    m = 0
+    for (i = 1; i <= 4; i++) if ($i > m) m = $i
+    printf "%.2f|%-44s %3s %6.2f%% %6.2f%% %6.2f%% %6.2f%% %6.2f%%   ", m / s / 10, name, "idle", $1 / s / 10, $2 / s / 10, $3 / s / 10, $4 / s / 10, t / s / 10
+    for (i = 5; i <= NF; i++) printf "%s ", $i
+  }')"
+  busiest="${line%%|*}"
+  echo "${line#*|}" | tee -a "$results"
+  echo "$busiest $name" >>"$idles"
+}
+idles="$scratch/idles"
+: >"$idles"
+
+# --- Driving the window --------------------------------------------------------------------------
+
+window=""
+# The largest top-level window of that name (GTK keeps small helper windows of the same name).
+find_window() {
+  local name="$1" best=0 id size
+  window=""
+  for _ in $(seq 1 100); do
+    for id in $(xdotool search --name "^$name\$" 2>/dev/null); do
+      size="$(xdotool getwindowgeometry "$id" | awk '/Geometry/ { split($2, s, "x"); print s[1] * s[2] }')"
+      if [ "${size:-0}" -gt "$best" ]; then best="$size"; window="$id"; fi
+    done
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "window bench: no window named $name" >&2; exit 1; }
+  # No window manager runs: the keyboard goes where the input focus is set.
+  xdotool windowfocus --sync "$window"
+}
+
+# A click at window coordinates; the pointer then rests outside the page, so no hover effect
+# stays on under it. (The pointer enters first: a press without a pointer inside is not a click.)
+click() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.15
+  xdotool click 1
+  xdotool mousemove 2 2
+}
+key() { xdotool key --delay 0 "$@"; }
+shot() { sleep 0.4; import -window root "$shots/$1.png"; }
+
+start_program() {
+  local log="$1"
+  shift
+  QUENBY_REPORT_FIRST_SCREEN=1 "$@" >"$log.out" 2>"$log" &
+  app_pid=$!
+  for _ in $(seq 1 1200); do
+    grep -qa '^QUENBY_FIRST_SCREEN ' "$log" && return 0
+    kill -0 "$app_pid" 2>/dev/null || { cat "$log" >&2; echo "window bench: $1 ended early" >&2; exit 1; }
+    sleep 0.1
+  done
+  cat "$log" >&2
+  echo "window bench: no first screen within 120 s" >&2
+  exit 1
+}
+
+stop_program() {
+  kill -TERM "$app_pid"
+  wait "$app_pid" || true
+  app_pid=""
+}
+
+# Each kind of key press, $keys times: the characters given, one per measurement.
+press_each() {
+  local file="$1"
+  shift
+  : >"$file"
+  for k in "$@"; do measure "$file" "key $k"; done
+}
+
+header() {
+  printf '\n%s\n' "$1" | tee -a "$results"
+  printf '%-44s %3s %7s %7s %7s %7s %7s   %s\n' "" "n" "web" "host" "network" "other" "total" "(other processes, last run)" | tee -a "$results"
+}
+
+# Saving writes the whole entry list (about 16 MB) to the vault before the screen moves on.
+wait_for_entries_written() {
+  for _ in $(seq 1 300); do
+    [ -n "$(find "$vault" -type f -newer "$scratch/saving" -size +4M)" ] && return 0
+    sleep 0.1
+  done
+  echo "window bench: the saved entry list did not reach the vault within 30 s" >&2
+}
+
+# Window coordinates (1280 by 860 window, sidebar at the left) of what the benchmark presses.
+sidebar_home=(30 40)
+sidebar_journal=(30 88)
+sidebar_chat=(30 136)
+sidebar_new=(30 205)
+sidebar_settings=(30 820)
+search_field=(577 131)
+filters_button=(865 131)
+privacy_select=(596 364)
+month_previous=(804 232)
+month_today=(858 232)
+view_list=(1207 48)
+view_calendar=(1113 48)
+journal_work=(122 191)
+journal_all=(117 92)
+day_entry=(1107 328)
+list_first_row=(640 330)
+new_title=(522 184)
+new_body=(390 240)
+save_entry=(1196 34)
+
+word_keys=(n e e d l e s s)
+title_keys=(q u i e t space h a r b o u r)
+body_keys=(t h e space t i d e space c a m e)
+
+# --- The journal ----------------------------------------------------------------------------------
+
+echo "Quenby window benchmark: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); program $program"
+# Bundled beside the interface's packages, which the seeding code imports.
+seeder="$root/interface/node_modules/.cache/window-bench/window-seed.mjs"
+(cd "$root/interface" && npx rolldown ../host/bench/window-seed.ts --platform node --format esm \
+  --external playwright-core --file "$seeder" >/dev/null)
+QUENBY_BIN="$program" node "$seeder" 2>&1
+vault="$XDG_DATA_HOME/com.wrenfield.quenby/vault"
+
+start_program "$scratch/quenby.log" "$program"
+find_window Quenby
+sleep 3
+
+header "Quenby, 10,950 entries (CPU ms per action in the ${settle} s after it; idle: per cent of one core)"
+shot 01-home
+report_idle "idle: home"
+
+measure "$scratch/m" "click ${sidebar_journal[*]}"; report "open the journal browser" "$scratch/m"; : >"$scratch/m"
+shot 02-journal-calendar
+report_idle "idle: journal calendar"
+
+click "${search_field[@]}"
+sleep 1
+report_idle "idle: search field focused"
+measure "$scratch/m" "key ${word_keys[0]}"; report "search: first keystroke" "$scratch/m"; : >"$scratch/m"
+press_each "$scratch/m" "${word_keys[@]:1:$((keys - 1))}"
+report "search: later keystrokes" "$scratch/m"
+shot 03-journal-search
+press_each "$scratch/m" $(printf 'BackSpace %.0s' $(seq 1 "$keys"))
+report "search: Backspace" "$scratch/m"
+
+: >"$scratch/m"
+for _ in 1 2 3; do measure "$scratch/m" "click ${month_previous[*]}"; done
+report "calendar: previous month" "$scratch/m"
+shot 04-journal-month
+measure "$scratch/m2" "click ${month_today[*]}"; report "calendar: back to today" "$scratch/m2"; rm -f "$scratch/m2"
+
+: >"$scratch/m"
+measure "$scratch/m" "click ${journal_work[*]}"
+measure "$scratch/m" "click ${journal_all[*]}"
+report "filter: journal changed" "$scratch/m"
+measure "$scratch/m2" "click ${filters_button[*]}"; report "filter: Filters opened" "$scratch/m2"; rm -f "$scratch/m2"
+shot 05-journal-filters
+: >"$scratch/m"
+for _ in 1 2; do
+  click "${privacy_select[@]}"
+  sleep 1
+  measure "$scratch/m" "key Down Return"
+done
+report "filter: privacy changed" "$scratch/m"
+key Escape
+sleep 1
+
+: >"$scratch/m"
+measure "$scratch/m" "click ${view_list[*]}"; report "list: shown" "$scratch/m"
+report_idle "idle: journal list"
+xdotool mousemove --window "$window" 640 500
+sleep 1
+: >"$scratch/m"
+for _ in $(seq 1 "$keys"); do measure "$scratch/m" "xdotool click 5"; done
+report "list: scroll one wheel step" "$scratch/m"
+shot 06-journal-list
+xdotool mousemove 2 2
+: >"$scratch/m"
+for _ in 1 2 3 4 5 6; do xdotool mousemove --window "$window" 640 500 click 4 mousemove 2 2; sleep 0.2; done
+sleep 1
+
+measure "$scratch/m" "click ${list_first_row[*]}"; report "entry: opened from the list" "$scratch/m"
+shot 07-entry
+report_idle "idle: entry, nothing focused"
+
+: >"$scratch/m"
+measure "$scratch/m" "click ${sidebar_new[*]}"; report "new entry: opened" "$scratch/m"
+shot 08-new-entry
+click "${new_body[@]}"
+sleep 1
+report_idle "idle: new entry, body focused"
+touch "$scratch/typing"
+press_each "$scratch/m" "${body_keys[@]:0:$keys}"
+report "new entry: body key" "$scratch/m"
+click "${new_title[@]}"
+sleep 1
+report_idle "idle: new entry, title focused"
+press_each "$scratch/m" "${title_keys[@]:0:$keys}"
+report "new entry: title key" "$scratch/m"
+shot 09-new-entry-typed
+drafts_written="$(find "$vault" -type f -newer "$scratch/typing" | wc -l)"
+: >"$scratch/m"
+touch "$scratch/saving"
+measure "$scratch/m" "click ${save_entry[*]}; wait_for_entries_written"
+report "new entry: saved (until stored, then ${settle} s)" "$scratch/m"
+shot 10-saved
+report_idle "idle: journal after saving"
+
+: >"$scratch/m"
+measure "$scratch/m" "click ${sidebar_chat[*]}"; report "chat: opened" "$scratch/m"
+shot 11-chat
+report_idle "idle: chat"
+measure "$scratch/m2" "click ${sidebar_settings[*]}"; report "settings: opened" "$scratch/m2"; rm -f "$scratch/m2"
+shot 12-settings
+report_idle "idle: settings"
+click "${sidebar_home[@]}"
+sleep 2
+stop_program
+
+# --- The floor: a bare editable page in the same window code --------------------------------------
+
+start_program "$scratch/bare.log" "$bare"
+find_window "Bare page"
+sleep 2
+header "Bare editable page (the floor)"
+click 400 55
+sleep 1
+report_idle "idle: bare page, title focused"
+press_each "$scratch/m" "${title_keys[@]:0:$keys}"
+report "bare page: title key" "$scratch/m"
+click 400 200
+sleep 1
+report_idle "idle: bare page, body focused"
+press_each "$scratch/m" "${body_keys[@]:0:$keys}"
+report "bare page: body key" "$scratch/m"
+shot 13-bare-page
+stop_program
+
+# --- Against the goals ----------------------------------------------------------------------------
+
+echo
+echo "Goals (CPU of all processes together):"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "-" }'; }
+for kind in title body; do
+  app_ms="$(total_of "new entry: $kind key")"
+  bare_ms="$(total_of "bare page: $kind key")"
+  printf '  a key in the %-5s %5s ms, %s x the bare page (%s ms); goal at most 2 x\n' "$kind" "$app_ms" "$(ratio "$app_ms" "$bare_ms")" "$bare_ms"
+done
+for name in "search: first keystroke" "search: later keystrokes" "search: Backspace"; do
+  printf '  %-38s %5s ms; goal at most 50 ms\n' "$name" "$(total_of "$name")"
+done
+for name in "filter: journal changed" "filter: privacy changed" "calendar: previous month"; do
+  printf '  %-38s %5s ms; goal at most 100 ms\n' "$name" "$(total_of "$name")"
+done
+grep -v ' idle: bare' "$idles" | sort -rn | head -n 1 | awk '{ v = $1; $1 = ""; printf "  busiest single process while idle: %.2f%% of a core (%s); goal at most 1%%\n", v, substr($0, 2) }'
+echo
+echo "Screenshots: $shots"
+[ "$drafts_written" -gt 0 ] || echo "note: no vault file changed while typing the new entry"
+exit
+}

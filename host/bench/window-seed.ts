@@ -1,0 +1,26 @@
+// Fills a data folder for the window benchmark through the serve mode, the way the interface
+// writes it: the generated thirty-year journal (10,950 entries), its journals, and setup done.
+//   node window-seed.mjs            (XDG_DATA_HOME names the folder; QUENBY_BIN the program)
+import { ipc, startHost } from '../../interface/e2e/harness';
+import { benchJournals, generateJournal } from '../../interface/journal/bench/generate-journal';
+
+const days = Number(process.env.ENTRIES ?? 10_950);
+const host = await startHost(process.env.XDG_DATA_HOME ?? '');
+try {
+  const { entries } = generateJournal(days);
+  const values: Record<string, unknown> = {
+    'norv.aiPrefs': { setupCompleted: true },
+    'norv.journals.v1': benchJournals(),
+    'norv.entries.v1': entries,
+  };
+  for (const [key, value] of Object.entries(values)) {
+    const answer = await ipc(host, 'quenby_write_storage_value', {
+      key,
+      value: JSON.stringify(value),
+    });
+    if (answer.status !== 200) throw new Error(`Could not store ${key}: ${answer.status}`);
+  }
+  console.error(`seeded ${entries.length} entries`);
+} finally {
+  await host.stop();
+}
