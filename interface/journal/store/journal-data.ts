@@ -15,13 +15,67 @@ export function loadJournalData(
   fallbackEntries: readonly Entry[] = [],
   now: Date = new Date(),
 ): JournalLists {
-  const journals = normaliseJournals(readStoredJson(storageKeys.journals, builtInJournals()), now);
+  return readJournalData(fallbackEntries, now).lists;
+}
+
+export interface JournalDataRead {
+  lists: JournalLists;
+  /** Whether storage holds the list already exactly as normalised: writing it would change nothing. */
+  stored: { journals: boolean; entries: boolean };
+}
+
+// Stands for "nothing stored" among the values a stored JSON text can have.
+const absent = Symbol('absent');
+
+/** `loadJournalData`, telling also which list storage already holds in its normalised form. */
+export function readJournalData(
+  fallbackEntries: readonly Entry[] = [],
+  now: Date = new Date(),
+): JournalDataRead {
+  const storedJournals = readStoredJson(storageKeys.journals, absent);
+  const journals = normaliseJournals(
+    storedJournals === absent ? builtInJournals() : storedJournals,
+    now,
+  );
+  const storedEntries = readStoredJson(storageKeys.entries, absent);
   const entries = normaliseEntries(
-    readStoredJson(storageKeys.entries, fallbackEntries),
+    storedEntries === absent ? fallbackEntries : storedEntries,
     journals,
     now,
   );
-  return { journals, entries };
+  return {
+    lists: { journals, entries },
+    stored: {
+      journals: storedJournals !== absent && sameJson(storedJournals, journals),
+      entries: storedEntries !== absent && sameJson(storedEntries, entries),
+    },
+  };
+}
+
+/** Whether two values would be written as the same JSON text (members in the same order). */
+export function sameJson(a: unknown, b: unknown): boolean {
+  if (a === b) return true;
+  if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return false;
+  if (Array.isArray(a) !== Array.isArray(b)) return false;
+  if (Array.isArray(a)) {
+    const other = b as unknown[];
+    if (a.length !== other.length) return false;
+    for (let at = 0; at < a.length; at += 1) {
+      // JSON writes a missing element as null, as it does undefined.
+      if (!sameJson(a[at] ?? null, other[at] ?? null)) return false;
+    }
+    return true;
+  }
+  // Members whose value is undefined are not written.
+  const written = (value: object) =>
+    Object.entries(value).filter(([, member]) => member !== undefined);
+  const left = written(a);
+  const right = written(b);
+  if (left.length !== right.length) return false;
+  for (let at = 0; at < left.length; at += 1) {
+    if (left[at]![0] !== right[at]![0] || !sameJson(left[at]![1], right[at]![1])) return false;
+  }
+  return true;
 }
 
 export function writeJournals(journals: readonly Journal[]): void {

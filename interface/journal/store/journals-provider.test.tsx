@@ -65,6 +65,31 @@ describe('starting', () => {
     expect(stored<Entry[]>(entriesKey)[0]).toEqual(result.current.entries[0]);
   });
 
+  it('leaves alone a list storage holds as normalised, and writes the one it repaired', () => {
+    const entries: Entry[] = [
+      {
+        id: 'e-1',
+        ...fields,
+        createdAt: fields.date,
+        updatedAt: fields.date,
+        private: false,
+        locked: false,
+        excludedFromAi: false,
+      },
+    ];
+    const entriesText = JSON.stringify(entries);
+    localStorage.setItem(entriesKey, entriesText);
+    // The same journals, one member moved: the stored text changes to the normalised order.
+    const journals = builtInJournals().map(({ id, ...rest }) => ({ ...rest, id }));
+    localStorage.setItem(journalsKey, JSON.stringify(journals));
+    const written = vi.spyOn(Storage.prototype, 'setItem');
+    const { result } = start();
+    expect(result.current.entries).toEqual(entries);
+    expect(written.mock.calls.map(([key]) => key)).toEqual([journalsKey]);
+    expect(localStorage.getItem(entriesKey)).toBe(entriesText);
+    expect(localStorage.getItem(journalsKey)).toBe(JSON.stringify(builtInJournals()));
+  });
+
   it('refuses to be read outside its provider', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     expect(() => renderHook(() => useJournals())).toThrow(

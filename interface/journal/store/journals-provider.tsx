@@ -12,7 +12,7 @@ import { fallbackJournalId, normaliseJournals } from '../normalise';
 import { queryEntries as queryEntriesIn } from '../query';
 import type { Entry, Journal, NewEntryFields, NewJournalFields, QueryOptions } from '../records';
 import { sampleEntries } from '../samples';
-import { loadJournalData, writeEntries, writeJournals } from './journal-data';
+import { loadJournalData, readJournalData, writeEntries, writeJournals } from './journal-data';
 import { JournalsContext, type JournalsStore } from './journals-context';
 
 function onFallbackStorage(): boolean {
@@ -26,20 +26,20 @@ function onFallbackStorage(): boolean {
 export function JournalsProvider({ children }: { children: ReactNode }) {
   // A first start (no entries value stored at all) begins with sample entries. A run on
   // fallback storage does not know what the vault holds, so it starts from what this device has.
-  const [lists, setLists] = useState<JournalLists>(() =>
-    loadJournalData(onFallbackStorage() ? [] : sampleEntries()),
-  );
+  const [start] = useState(() => readJournalData(onFallbackStorage() ? [] : sampleEntries()));
+  const [lists, setLists] = useState<JournalLists>(start.lists);
   // Changes are computed from the latest lists, not from the last render, so several changes
   // made in one event all land.
   const latest = useRef(lists);
 
   useEffect(() => {
     // Persist the repairs of normalisation and any sample entries right away (not on fallback
-    // storage: only what the user writes there is kept).
+    // storage: only what the user writes there is kept). A list storage already holds as it is
+    // is not written again: over years of entries that write is tens of megabytes.
     if (onFallbackStorage()) return;
-    writeJournals(latest.current.journals);
-    writeEntries(latest.current.entries);
-  }, []);
+    if (!start.stored.journals) writeJournals(latest.current.journals);
+    if (!start.stored.entries) writeEntries(latest.current.entries);
+  }, [start]);
 
   const commit = useCallback((next: JournalLists) => {
     const previous = latest.current;
