@@ -3,7 +3,7 @@
 import { bodyHasContent, plainTextFromBody, type Entry } from '../../journal';
 import {
   buildDraft,
-  contextEntriesNewestFirst,
+  contextEntryOf,
   contextImageLabel,
   type AiRequestDraft,
   type ContextEntry,
@@ -94,6 +94,25 @@ function nudgePolicy(scope: NudgeScope, kind: ProviderKind): Partial<SelectionPo
   return { maxEntries: kind === 'local' ? themesEntryCount : 0, maxCharactersPerEntry: 700 };
 }
 
+function createdTime(entry: Entry): number {
+  const time = Date.parse(entry.createdAt || entry.date);
+  return Number.isNaN(time) ? Number.NEGATIVE_INFINITY : time;
+}
+
+/** The `count` most recently created entries, newest first (ties in list order). */
+function newestEntries(entries: readonly Entry[], count: number): Entry[] {
+  const newest: { entry: Entry; time: number }[] = [];
+  for (const entry of entries) {
+    const time = createdTime(entry);
+    if (newest.length === count && time <= newest[count - 1]!.time) continue;
+    let at = newest.length;
+    while (at > 0 && newest[at - 1]!.time < time) at -= 1;
+    newest.splice(at, 0, { entry, time });
+    if (newest.length > count) newest.pop();
+  }
+  return newest.map((item) => item.entry);
+}
+
 function nudgeContext(input: NudgeDraftInput): readonly ContextEntry[] {
   if (input.scope === 'excerpts') {
     const current = currentDraftContextEntry(input.draft);
@@ -102,7 +121,7 @@ function nudgeContext(input: NudgeDraftInput): readonly ContextEntry[] {
   // Cloud themes nudges carry no journal text at all; local ones look at the newest few entries,
   // which the selection then screens by the privacy rules like any other request.
   if (input.providerKind === 'cloud') return [];
-  return contextEntriesNewestFirst(input.entries).slice(0, themesEntryCount);
+  return newestEntries(input.entries, themesEntryCount).map(contextEntryOf);
 }
 
 /** Builds the request draft of one nudge. */
