@@ -10,7 +10,7 @@ import {
 } from './export-file';
 import { fileJson } from './file-json';
 import { downloadTextFile, readFileText } from './file-transfer';
-import { applyDataExport, parseDataExport } from './import-file';
+import { applyDataExportInSteps, parseDataExport } from './import-file';
 import { whenKept } from './kept';
 import { storageSummary, type StorageSummary } from './summary';
 import { nextTask } from './yield';
@@ -60,6 +60,6 @@ export async function restoreEncryptedBackup(
   await nextTask();
   const parsed = parseDataExport(text);
   await nextTask();
-  await whenKept(applyDataExport(parsed));
+  await whenKept(await applyDataExportInSteps(parsed));
   return storageSummary();
 }

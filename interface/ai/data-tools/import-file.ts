@@ -13,6 +13,7 @@ import { normaliseChatSessions } from '../chat/sessions-record';
 import { exportSchema, legacyExportSchema, withKeyMasks } from './export-file';
 import { dataToolMessages, fail } from './messages';
 import { rememberWritten } from './workspace';
+import { nextTask } from './yield';
 
 /** An export file that passed validation: what applying relies on, and anything else it held. */
 export interface ValidatedDataExport {
@@ -64,19 +65,22 @@ function writeJson(key: string, value: object): string {
 }
 
 /**
- * Replaces the stored workspace with the export's, through the storage layer. Returns the keys it
- * wrote or removed, so a caller can wait until each has reached the vault.
+ * The writes of applying an export, one stored value a step. Everything is checked before the
+ * first write.
  */
-export function applyDataExport(file: ValidatedDataExport, now: Date = new Date()): string[] {
+function* applySteps(file: ValidatedDataExport, now: Date, touched: string[]): Generator<void> {
   const { data, includes } = validateDataExport(file);
-  const touched: string[] = [];
   const journals = normaliseJournals(data.journals, now);
+  const entries = normaliseEntries(data.entries, journals, now);
   touched.push(writeJson(storageKeys.journals, journals));
-  touched.push(writeJson(storageKeys.entries, normaliseEntries(data.entries, journals, now)));
+  yield;
+  touched.push(writeJson(storageKeys.entries, entries));
+  yield;
   touched.push(
     writeJson(storageKeys.aiChatSessions, normaliseChatSessions(data.aiChatSessions ?? [], now)),
   );
   touched.push(writeJson(storageKeys.entryDrafts, normaliseDrafts(data.entryDrafts ?? [], now)));
+  yield;
 
   if (isRecord(data.aiPrefs)) {
     touched.push(writeJson(storageKeys.aiPrefs, withKeyMasks(data.aiPrefs)));
@@ -101,6 +105,25 @@ export function applyDataExport(file: ValidatedDataExport, now: Date = new Date(
 
   // No key counts as present until the key store confirms one again.
   clearStorageGroup(cloudKeyKeys);
+}
+
+/**
+ * Replaces the stored workspace with the export's, through the storage layer. Returns the keys it
+ * wrote or removed, so a caller can wait until each has reached the vault.
+ */
+export function applyDataExport(file: ValidatedDataExport, now: Date = new Date()): string[] {
+  const touched: string[] = [];
+  for (const _step of applySteps(file, now, touched));
+  return touched;
+}
+
+/** The same, handing the thread back between the stored values of a large workspace. */
+export async function applyDataExportInSteps(
+  file: ValidatedDataExport,
+  now: Date = new Date(),
+): Promise<string[]> {
+  const touched: string[] = [];
+  for (const _step of applySteps(file, now, touched)) await nextTask();
   return touched;
 }
 

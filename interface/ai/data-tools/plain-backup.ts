@@ -1,6 +1,6 @@
 // The plain backup: download the export file, or restore one.
 
-import { applyDataExport, parseDataExport } from './import-file';
+import { applyDataExportInSteps, parseDataExport } from './import-file';
 import { prepareDataExportFile, type ExportOptions, type ExportResult } from './export-file';
 import { downloadTextFile, readFileText } from './file-transfer';
 import { storageSummary, type StorageSummary } from './summary';
@@ -22,6 +22,6 @@ export async function downloadDataExport(
  */
 export async function importDataFile(file: Blob): Promise<StorageSummary> {
   const parsed = parseDataExport(await readFileText(file));
-  await whenKept(applyDataExport(parsed));
+  await whenKept(await applyDataExportInSteps(parsed));
   return storageSummary();
 }

@@ -29,10 +29,10 @@ export function SettingsSections() {
           <h1 className="q-display q-settings__title">{t('settings.title')}</h1>
         </header>
         {sections.map(({ id, labelKey, Component }) => (
-          <section key={id} className="q-settings__section" aria-labelledby={`q-settings-${id}`}>
-            <h2 id={`q-settings-${id}`} className="q-settings__section-name">
+          <section key={id} className="q-settings__section" aria-label={t(labelKey)}>
+            <p className="q-settings__section-name" aria-hidden="true">
               {t(labelKey)}
-            </h2>
+            </p>
             <Component />
           </section>
         ))}

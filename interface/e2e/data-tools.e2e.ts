@@ -1,0 +1,450 @@
+// The Data and Profile tabs against the real host: encrypted backup and restore through the
+// window's file chooser, deleting local data, the size refusal, and the screens in both themes.
+import { createDecipheriv, pbkdf2Sync } from 'node:crypto';
+import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import type { Locator, Page } from 'playwright-core';
+import { afterEach, describe, expect, it } from 'vitest';
+import { goInApp, ipc, openApp, openWorld } from './harness';
+
+type World = Awaited<ReturnType<typeof openWorld>>;
+let world: World | undefined;
+let scratch: string | undefined;
+
+afterEach(async () => {
+  await world?.close();
+  world = undefined;
+  if (scratch) await rm(scratch, { recursive: true, force: true });
+  scratch = undefined;
+});
+
+const shots = path.join(path.dirname(fileURLToPath(import.meta.url)), '../test-results/screens');
+
+const keys = {
+  entries: 'norv.entries.v1',
+  journals: 'norv.journals.v1',
+  aiPrefs: 'norv.aiPrefs',
+  chats: 'norv.ai.chatSessions.v1',
+  drafts: 'norv.entryDrafts.v1',
+  presence: 'norv.ai.cloudProviderSecretPresence.v1',
+  profile: 'norv.profile.v1',
+  theme: 'norv.theme',
+};
+
+const providerKey = 'sk-e2e-canary-6b1f0c2d9a7e4455';
+const storedMask = 'sk-…4455';
+
+const day = (offset: number, hour = 9) => {
+  const date = new Date();
+  date.setDate(date.getDate() - offset);
+  date.setHours(hour, 0, 0, 0);
+  return date.toISOString();
+};
+
+const entry = (
+  id: string,
+  title: string,
+  offset: number,
+  fields: Record<string, unknown> = {},
+) => ({
+  id,
+  date: day(offset),
+  title,
+  body: `<p>${title}: the harbour lanterns came on one by one.</p>`,
+  moodIds: ['calm'],
+  topicIds: [],
+  journalId: 'everyday',
+  createdAt: day(offset),
+  updatedAt: day(offset),
+  private: false,
+  locked: false,
+  excludedFromAi: false,
+  ...fields,
+});
+
+const seededEntries = [
+  entry('e-harbour', 'Harbour walk', 1),
+  entry('e-letter', 'Letter to June', 3, { private: true }),
+  entry('e-kitchen', 'Quiet kitchen', 6),
+  entry('e-rain', 'Rain on the roof', 12),
+  entry('e-bread', 'Bread and tea', 20, { excludedFromAi: true }),
+  entry('e-ferry', 'Ferry notes', 33),
+];
+
+const workspace = {
+  [keys.entries]: seededEntries,
+  [keys.aiPrefs]: {
+    setupCompleted: true,
+    localProviders: [{ id: 'p-local', kind: 'ollama', model: 'llama3.2', label: 'Home model' }],
+    cloudProviders: [
+      { id: 'p-cloud', vendor: 'openai', keyMasked: storedMask, label: 'OpenAI' },
+      { id: 'p-groq', vendor: 'groq', keyMasked: '', label: 'Groq' },
+    ],
+    requests: [
+      {
+        id: 'r-1',
+        featureId: 'chat',
+        timestamp: Date.now() - 3_600_000,
+        provider: { kind: 'cloud', label: 'OpenAI' },
+        summary: 'Shared: 2 approved context items · about 412 tokens.',
+        fullText: 'Prompt:\nHow was the week?',
+      },
+    ],
+  },
+  [keys.chats]: [
+    {
+      id: 'chat-1',
+      title: 'How was the week?',
+      createdAt: day(2),
+      updatedAt: day(2),
+      scope: 'last7Days',
+      usage: { estimatedTokens: 1234, requestCount: 1 },
+      messages: [
+        { id: 'msg-1', role: 'user', text: 'How was the week?', createdAt: day(2) },
+        { id: 'msg-2', role: 'assistant', text: 'Quieter.', createdAt: day(2) },
+      ],
+    },
+  ],
+  [keys.drafts]: [
+    {
+      id: 'draft-1',
+      date: day(0),
+      title: 'Half a thought',
+      body: '<p>Before the rain</p>',
+      moodIds: [],
+      topicIds: [],
+      createdAt: day(0),
+      updatedAt: day(0),
+      private: false,
+      locked: false,
+      excludedFromAi: false,
+    },
+  ],
+  [keys.profile]: { name: 'Harbour House', updatedAt: '2026-01-01T00:00:00.000Z' },
+};
+
+async function writeValue(target: World, key: string, value: unknown) {
+  const answer = await ipc(target.host, 'quenby_write_storage_value', {
+    key,
+    value: typeof value === 'string' ? value : JSON.stringify(value),
+  });
+  expect(answer.status).toBe(200);
+}
+
+/** The vault's values, read back through the host from the files on disk. */
+async function vault(target: World, ...wanted: string[]): Promise<Record<string, unknown>> {
+  const answer = await ipc(target.host, 'quenby_read_storage_values', { keys: wanted });
+  expect(answer.status).toBe(200);
+  const out: Record<string, unknown> = {};
+  for (const [key, text] of Object.entries(answer.body as Record<string, string>)) {
+    try {
+      out[key] = JSON.parse(text);
+    } catch {
+      out[key] = text;
+    }
+  }
+  return out;
+}
+
+async function open(options: { colorScheme?: 'light' | 'dark'; values?: Record<string, unknown> }) {
+  world = await openWorld({ colorScheme: options.colorScheme ?? 'light' });
+  for (const [key, value] of Object.entries(options.values ?? workspace)) {
+    await writeValue(world, key, value);
+  }
+  await openApp(world.page, world.host);
+  await goInApp(world.page, '/settings');
+  await world.page.getByRole('heading', { name: 'Data', exact: true }).waitFor();
+  scratch = await mkdtemp(path.join(tmpdir(), 'quenby-data-e2e-'));
+  return world;
+}
+
+const button = (scope: Page | Locator, name: string | RegExp) =>
+  scope.getByRole('button', { name, exact: typeof name === 'string' });
+const status = (page: Page) => page.locator('.q-data__status');
+
+async function waitForStatus(page: Page, text: string) {
+  await expect.poll(() => status(page).textContent(), { timeout: 20_000 }).toBe(text);
+}
+
+/** "Create backup" through the backup dialog; returns the saved file's path. */
+async function downloadBackup(page: Page, passphrase?: string): Promise<string> {
+  await button(page, 'Open').click();
+  const dialog = page.getByRole('dialog', { name: 'Backup and restore' });
+  if (passphrase !== undefined) {
+    await dialog.getByRole('switch', { name: 'Protect this backup with a passphrase' }).click();
+  }
+  const downloading = page.waitForEvent('download', { timeout: 30_000 });
+  await button(dialog, 'Create backup').click();
+  if (passphrase !== undefined) {
+    const sheet = page.getByRole('dialog', { name: 'Create encrypted backup' });
+    await sheet.getByLabel('Backup passphrase').click();
+    await page.keyboard.type(passphrase);
+    await button(sheet, 'Download encrypted backup').click();
+  }
+  const download = await downloading;
+  const saved = path.join(scratch!, download.suggestedFilename());
+  await download.saveAs(saved);
+  return saved;
+}
+
+/** A restore through the backup dialog, the drop-zone sheet and the window's file chooser. */
+async function chooseRestoreFile(page: Page, kind: 'standard' | 'encrypted', file: string) {
+  await button(page, 'Open').click();
+  const dialog = page.getByRole('dialog', { name: 'Backup and restore' });
+  await button(dialog, kind === 'standard' ? /^Restore standard/ : /^Restore encrypted/).click();
+  const sheet = page.getByRole('dialog', {
+    name: kind === 'standard' ? 'Restore a backup' : 'Restore encrypted backup',
+  });
+  const choosing = page.waitForEvent('filechooser');
+  await button(sheet, kind === 'standard' ? 'Choose backup' : 'Choose encrypted backup').click();
+  await (await choosing).setFiles(file);
+}
+
+async function restoreEncrypted(page: Page, file: string, passphrase: string) {
+  await chooseRestoreFile(page, 'encrypted', file);
+  const sheet = page.getByRole('dialog', { name: 'Restore encrypted backup' });
+  await sheet.getByLabel('Backup passphrase').click();
+  await page.keyboard.type(passphrase);
+  await button(sheet, 'Continue').click();
+  const confirm = page.getByRole('alertdialog', { name: 'Restore this encrypted backup?' });
+  await button(confirm, 'Restore encrypted backup').click();
+}
+
+/** Opens a backup file here, with another implementation than the page's. */
+function openBackup(text: string, passphrase: string): string {
+  const envelope = JSON.parse(text) as {
+    kdf: { iterations: number; salt: string };
+    cipher: { iv: string };
+    payload: string;
+  };
+  const sealed = Buffer.from(envelope.payload, 'base64');
+  const key = pbkdf2Sync(
+    passphrase,
+    Buffer.from(envelope.kdf.salt, 'base64'),
+    envelope.kdf.iterations,
+    32,
+    'sha256',
+  );
+  const decipher = createDecipheriv('aes-256-gcm', key, Buffer.from(envelope.cipher.iv, 'base64'));
+  decipher.setAuthTag(sealed.subarray(-16));
+  return Buffer.concat([decipher.update(sealed.subarray(0, -16)), decipher.final()]).toString();
+}
+
+async function shot(page: Page, name: string) {
+  await mkdir(shots, { recursive: true });
+  await page.waitForTimeout(250);
+  await page.screenshot({ path: path.join(shots, `${name}.png`), animations: 'disabled' });
+}
+
+describe('carrying the workspace out and back', () => {
+  it('backs up under a passphrase, deletes, refuses a wrong passphrase and restores with the right one', async () => {
+    const { page } = await open({});
+    // A real key in the keyring, as the setup screen saves it.
+    const saved = await ipc(world!.host, 'quenby_save_cloud_provider_secret', {
+      providerId: 'p-cloud',
+      apiKey: providerKey,
+    });
+    expect(saved.status).toBe(200);
+
+    const passphrase = '  lanterns at dusk ';
+    const backupPath = await downloadBackup(page, passphrase);
+    expect(path.basename(backupPath)).toMatch(/^quenby-encrypted-backup-\d{4}-\d{2}-\d{2}\.json$/);
+    await waitForStatus(page, 'Encrypted backup prepared.');
+    const backupText = await readFile(backupPath, 'utf8');
+    const inner = openBackup(backupText, passphrase);
+    for (const text of [backupText, inner]) expect(text).not.toContain(providerKey);
+    // The stored mask, once, and the stand-in for the profile saved without one: nothing else.
+    expect(inner.split(storedMask)).toHaveLength(2);
+    expect(
+      JSON.parse(inner).data.aiPrefs.cloudProviders.map((p: { keyMasked: string }) => p.keyMasked),
+    ).toEqual([storedMask, 'saved separately']);
+
+    await button(page, 'Delete data').click();
+    await button(
+      page.getByRole('alertdialog', { name: 'Delete local data?' }),
+      'Delete local data',
+    ).click();
+    await waitForStatus(page, 'Local data deleted.');
+    await button(page.getByRole('dialog', { name: 'Local data deleted' }), 'Done').click();
+    await expect.poll(async () => (await vault(world!, keys.entries))[keys.entries]).toEqual([]);
+    // Forgetting the keys did not wait, but it happened.
+    await expect
+      .poll(
+        async () =>
+          (await ipc(world!.host, 'quenby_has_cloud_provider_secret', { providerId: 'p-cloud' }))
+            .body,
+      )
+      .toBe(false);
+
+    await restoreEncrypted(page, backupPath, passphrase.trim());
+    await waitForStatus(page, 'That passphrase did not unlock this backup.');
+    expect(await page.getByRole('dialog').count()).toBe(0);
+    expect((await vault(world!, keys.entries))[keys.entries]).toEqual([]);
+
+    await restoreEncrypted(page, backupPath, passphrase);
+    await waitForStatus(page, 'Encrypted backup restored.');
+    await button(page.getByRole('dialog', { name: 'Encrypted backup restored' }), 'Done').click();
+    expect(await page.getByRole('button', { name: /^Entries/ }).textContent()).toBe('Entries6');
+
+    // The journal shows them at once, without a restart.
+    await page.getByRole('link', { name: 'Journal', exact: true }).click();
+    await page.getByRole('heading', { name: "Everything you've written" }).waitFor();
+    await expect.poll(() => page.getByText('Harbour walk').count()).toBeGreaterThan(0);
+
+    // And the vault holds every restored value: after a restart they are still there.
+    const restored = await vault(
+      world!,
+      keys.entries,
+      keys.chats,
+      keys.drafts,
+      keys.aiPrefs,
+      keys.presence,
+    );
+    expect((restored[keys.entries] as Array<{ id: string }>).map((e) => e.id)).toEqual(
+      seededEntries.map((e) => e.id),
+    );
+    expect(restored[keys.chats]).toMatchObject([{ id: 'chat-1' }]);
+    expect(restored[keys.drafts]).toMatchObject([{ id: 'draft-1' }]);
+    expect(restored[keys.aiPrefs]).toMatchObject({ requests: [{ id: 'r-1' }] });
+    expect(restored).not.toHaveProperty(keys.presence);
+    await world!.restartHost();
+    await openApp(page, world!.host);
+    await goInApp(page, '/journal');
+    await expect.poll(() => page.getByText('Ferry notes').count()).toBeGreaterThan(0);
+  });
+
+  it('deletes local data down to the built-in journals, with no samples after a restart', async () => {
+    const { page } = await open({});
+    await button(page, 'Delete data').click();
+    await button(
+      page.getByRole('alertdialog', { name: 'Delete local data?' }),
+      'Delete local data',
+    ).click();
+    await waitForStatus(page, 'Local data deleted.');
+    await world!.restartHost();
+    await openApp(page, world!.host);
+    // The preferences record went too: a new start goes through the welcome wizard.
+    await page.waitForURL((url) => url.pathname === '/welcome');
+    const stored = await vault(world!, keys.entries, keys.journals, keys.profile, keys.aiPrefs);
+    expect(stored[keys.entries]).toEqual([]);
+    expect((stored[keys.journals] as Array<{ id: string }>).map((j) => j.id)).toEqual([
+      'everyday',
+      `year-${new Date().getFullYear()}`,
+    ]);
+    expect(stored[keys.profile]).toMatchObject({ name: 'Harbour House' });
+    expect(stored).not.toHaveProperty(keys.aiPrefs);
+  });
+
+  it('restores a plain export, and refuses a 60 MB file before any sheet', async () => {
+    const { page } = await open({});
+    const exportPath = await downloadBackup(page);
+    expect(await status(page).textContent()).toBe(`Export prepared: ${path.basename(exportPath)}`);
+    expect(path.basename(exportPath)).toMatch(/^quenby-export-\d{4}-\d{2}-\d{2}\.json$/);
+    await writeValue(world!, keys.entries, []);
+
+    const large = path.join(scratch!, 'large.json');
+    await writeFile(large, Buffer.alloc(60 * 1024 * 1024, 0x20));
+    await chooseRestoreFile(page, 'standard', large);
+    await waitForStatus(page, 'That backup is too large for this beta build to restore safely.');
+    await page.waitForTimeout(400);
+    expect(await page.getByRole('dialog').count()).toBe(0);
+    expect(await page.getByRole('alertdialog').count()).toBe(0);
+
+    await chooseRestoreFile(page, 'standard', exportPath);
+    await button(
+      page.getByRole('alertdialog', { name: 'Restore this backup?' }),
+      'Restore backup',
+    ).click();
+    await waitForStatus(page, 'Backup restored.');
+    const restored = await vault(world!, keys.entries);
+    expect((restored[keys.entries] as unknown[]).length).toBe(6);
+  });
+});
+
+describe('the Profile and Data tabs on screen', () => {
+  for (const scheme of ['light', 'dark'] as const) {
+    it(`draws both tabs, the backup dialog and every sheet (${scheme})`, async () => {
+      const { page } = await open({
+        colorScheme: scheme,
+        values: { ...workspace, [keys.theme]: scheme },
+      });
+      const name = (part: string) => `data-${part}-${scheme}`;
+
+      // Profile
+      const profile = page.getByRole('region', { name: 'Profile' });
+      expect(await profile.getByRole('heading', { name: 'Your workspace' }).isVisible()).toBe(true);
+      expect(await profile.getByText('8 saved items on this device.').isVisible()).toBe(true);
+      expect(
+        await profile.getByText('3 provider profiles saved. Cloud keys stay separate.').isVisible(),
+      ).toBe(true);
+      await shot(page, name('profile'));
+
+      // Data, with the entries tile open
+      await page.getByRole('heading', { name: 'Data', exact: true }).scrollIntoViewIfNeeded();
+      await page.getByRole('button', { name: /^Entries/ }).click();
+      const detail = page.getByRole('region', { name: 'Entries' });
+      expect(await detail.getByText('Showing 4 of 6').isVisible()).toBe(true);
+      expect(await detail.getByText('2 more items are stored locally.').isVisible()).toBe(true);
+      expect(await page.getByRole('button', { name: /^AI traces/ }).textContent()).toBe(
+        'AI traces2',
+      );
+      await shot(page, name('tab'));
+      await page.getByRole('heading', { name: 'Clean up' }).scrollIntoViewIfNeeded();
+      expect(await button(page, 'Delete data').isEnabled()).toBe(true);
+      await shot(page, name('tab-lower'));
+
+      // The backup dialog with the passphrase switch on
+      await button(page, 'Open').click();
+      const backup = page.getByRole('dialog', { name: 'Backup and restore' });
+      await backup.getByRole('switch', { name: 'Protect this backup with a passphrase' }).click();
+      expect(
+        await backup
+          .getByText(
+            'Quenby will ask you to choose a passphrase before downloading. Keep it somewhere safe.',
+          )
+          .isVisible(),
+      ).toBe(true);
+      await shot(page, name('backup-dialog'));
+
+      // The passphrase sheet, with seven characters and a space: not yet
+      await button(backup, 'Create backup').click();
+      const passphrase = page.getByRole('dialog', { name: 'Create encrypted backup' });
+      await passphrase.getByLabel('Backup passphrase').click();
+      await page.keyboard.type('harbour ');
+      expect(await button(passphrase, 'Download encrypted backup').isDisabled()).toBe(true);
+      expect(await passphrase.getByText('Use at least 8 characters.').isVisible()).toBe(true);
+      await shot(page, name('passphrase-sheet'));
+      await button(passphrase, 'Cancel').click();
+
+      // The drop zone
+      await button(page, 'Open').click();
+      await button(
+        page.getByRole('dialog', { name: 'Backup and restore' }),
+        /^Restore standard/,
+      ).click();
+      const zone = page.getByRole('dialog', { name: 'Restore a backup' });
+      expect(
+        await zone.getByText('Cloud API keys from backups are never restored.').isVisible(),
+      ).toBe(true);
+      expect(await zone.getByText('Quenby export .json').isVisible()).toBe(true);
+      await shot(page, name('drop-zone-sheet'));
+      await button(zone, 'Cancel').click();
+
+      // The confirmation, then the outcome
+      await page.waitForTimeout(250);
+      await button(page, 'Clear drafts').click();
+      const confirm = page.getByRole('alertdialog', { name: 'Clear saved drafts?' });
+      expect(await confirm.getByText('Unsaved entry drafts').isVisible()).toBe(true);
+      await shot(page, name('confirmation-sheet'));
+      await button(confirm, 'Clear drafts').click();
+      const outcome = page.getByRole('dialog', { name: 'Drafts cleared' });
+      expect(await outcome.getByText('Saved journal entries were left alone.').isVisible()).toBe(
+        true,
+      );
+      await shot(page, name('outcome-sheet'));
+      await waitForStatus(page, 'Drafts cleared.');
+    });
+  }
+});
