@@ -4,7 +4,7 @@ import type { ComponentType } from 'react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { AiPrefsProvider } from '../../ai';
 import { createEncryptedBackup } from '../../ai/data-tools';
-import { JournalsProvider } from '../../journal';
+import { JournalsProvider, useJournals } from '../../journal';
 import { LanguageProvider, TooltipProvider } from '../../ui';
 import { typeText } from '../../ui/quiet-text-testing';
 import { createAppRouter } from '../router';
@@ -46,11 +46,22 @@ function renderTab(tab: 'data' | 'profile', dialog?: ComponentType<BrowserAiDial
           <JournalsProvider>
             <TooltipProvider>
               {tab === 'data' ? <DataTab browserAiDialog={dialog} /> : <ProfileTab />}
+              <RenameFirstEntry />
             </TooltipProvider>
           </JournalsProvider>
         </AiPrefsProvider>
       </LanguageProvider>
     </ThemeProvider>,
+  );
+}
+
+/** Stands in for an editing screen: retitles the first entry through the journal store. */
+function RenameFirstEntry() {
+  const { entries, updateEntry } = useJournals();
+  return (
+    <button type="button" onClick={() => updateEntry(entries[0]!.id, { title: 'Edited' })}>
+      Rename first entry
+    </button>
   );
 }
 
@@ -161,7 +172,7 @@ describe('the Data tab', () => {
       JSON.stringify({
         schema: 'quenby.data-export',
         version: 1,
-        data: { journals: [], entries: [entry('e-9', title)] },
+        data: { journals: [], entries: [entry('e-9', title), entry('e-8', 'Also restored')] },
       });
     const zone = await openRestore('Restore standard');
     const area = within(zone).getByRole('button', { name: /Drop one file here/ });
@@ -177,12 +188,21 @@ describe('the Data tab', () => {
     fireEvent.click(within(confirm).getByRole('button', { name: 'Restore backup' }));
     expect(await dialog('Backup restored')).toBeTruthy();
     expect(statusLine().textContent).toBe('Backup restored.');
-    expect(stored('norv.entries.v1')).toMatchObject([{ id: 'e-9', title: 'First' }]);
+    expect(stored('norv.entries.v1')).toMatchObject([
+      { id: 'e-9', title: 'First' },
+      { id: 'e-8', title: 'Also restored' },
+    ]);
     // The restored file had no AI preferences: the record is gone, the store reads defaults.
     expect(stored('norv.aiPrefs')).toBeNull();
     expect(screen.getByRole('button', { name: /^Entries/, hidden: true }).textContent).toBe(
-      'Entries1',
+      'Entries2',
     );
+    // The journal store reads the restored entries: an edit keeps the others.
+    fireEvent.click(screen.getByRole('button', { name: 'Rename first entry', hidden: true }));
+    expect(stored('norv.entries.v1')).toMatchObject([
+      { id: 'e-9', title: 'Edited' },
+      { id: 'e-8', title: 'Also restored' },
+    ]);
   });
 
   it('asks for a passphrase of 8 characters after trimming, and keeps the data on a wrong one', async () => {
