@@ -1,12 +1,17 @@
+import type { Page } from 'playwright-core';
 import { afterEach, describe, expect, it } from 'vitest';
-import { ipc, openApp, openWorld, readTree } from './harness';
+import { goInApp, ipc, openApp, openWorld, readTree } from './harness';
+import { startPrivateKeyring, type PrivateKeyring } from './private-keyring';
 
 type World = Awaited<ReturnType<typeof openWorld>>;
 let world: World | undefined;
+let keyring: PrivateKeyring | undefined;
 
 afterEach(async () => {
   await world?.close();
   world = undefined;
+  await keyring?.stop();
+  keyring = undefined;
 });
 
 const profileKey = 'norv.profile.v1';
@@ -90,6 +95,52 @@ describe('the bridge against the real host', () => {
     expect(stored.body).toEqual({ [profileKey]: '{"name":"after the crash"}' });
   });
 
+  // The first start writes the journals and the sample entries at the same moment, before any
+  // vault key exists: both writes must end up under one key, readable after a restart.
+  it("keeps the first start's journals and samples from a new keyring across a restart", async () => {
+    const seedDays = [2, 5, 6, 9, 13, 14, 18].filter((day) => day <= new Date().getDate());
+    const seedIds = seedDays.map((day, index) => `seed-${day}-${index}`);
+    for (let round = 0; round < 3; round += 1) {
+      keyring = await startPrivateKeyring();
+      world = await openWorld({ env: keyring.env });
+      const { page } = world;
+      const warnings = collectWarnings(page);
+      await openApp(page, world.host);
+      // Both lists are stored once their shadows are gone.
+      await page.waitForFunction(
+        (keys) =>
+          keys.every((key) => localStorage.getItem(`quenby.nativeWriteShadow:${key}`) === null),
+        ['norv.journals.v1', 'norv.entries.v1'],
+      );
+
+      const host = await world.restartHost();
+      await openApp(page, host);
+      expect(await page.evaluate(() => window.quenbyDesktop?.storageStatus)).toEqual({
+        mode: 'native',
+      });
+      const stored = await ipc(host, 'quenby_read_storage_values', {
+        keys: ['norv.journals.v1', 'norv.entries.v1'],
+      });
+      expect(stored.status, JSON.stringify(stored.body)).toBe(200);
+      const values = stored.body as Record<string, string>;
+      const entries = JSON.parse(values['norv.entries.v1']!) as Array<{ id: string }>;
+      expect(entries.map((entry) => entry.id)).toEqual(seedIds);
+      expect(JSON.parse(values['norv.journals.v1']!)).toHaveLength(2);
+      if (round === 0 && seedIds.length > 0) {
+        await goInApp(page, '/journal');
+        await page.getByRole('radio', { name: 'List' }).click();
+        await expect.poll(() => page.getByText('A quiet morning').count()).toBeGreaterThan(0);
+      }
+      expect(await page.getByRole('alert').count()).toBe(0);
+      expect(warnings.filter((text) => text.includes('vault'))).toEqual([]);
+
+      await world.close();
+      world = undefined;
+      await keyring.stop();
+      keyring = undefined;
+    }
+  });
+
   it('refuses commands with a wrong token, a foreign Origin or a wrong Host', async () => {
     world = await openWorld();
     const { host } = world;
@@ -112,3 +163,12 @@ describe('the bridge against the real host', () => {
     }
   });
 });
+
+/** Every console warning and error the page logs from now on. */
+function collectWarnings(page: Page): string[] {
+  const seen: string[] = [];
+  page.on('console', (message) => {
+    if (message.type() === 'warning' || message.type() === 'error') seen.push(message.text());
+  });
+  return seen;
+}

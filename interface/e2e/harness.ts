@@ -38,10 +38,17 @@ export interface RunningHost {
 
 const serveLine = /^QUENBY_SERVE_URL=(http:\/\/127\.0\.0\.1:(\d+)\/desktop\.html#token=(.+))$/;
 
-/** Starts `quenby --serve` on `dataHome` and waits for its address line. */
-export async function startHost(dataHome: string, port = 0): Promise<RunningHost> {
+/**
+ * Starts `quenby --serve` on `dataHome` and waits for its address line. `env` adds to the
+ * environment (a keyring session of its own, for example).
+ */
+export async function startHost(
+  dataHome: string,
+  port = 0,
+  env: NodeJS.ProcessEnv = {},
+): Promise<RunningHost> {
   const child = spawn(quenbyBinary, ['--serve', '--port', String(port)], {
-    env: { ...process.env, XDG_DATA_HOME: dataHome },
+    env: { ...process.env, ...env, XDG_DATA_HOME: dataHome },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let stderr = '';
@@ -194,9 +201,11 @@ export async function readTree(dir: string): Promise<Array<{ file: string; conte
  * (SIGTERM, or SIGKILL to simulate a crash) and starts it again on the same port, so the page
  * keeps its origin and therefore its local storage.
  */
-export async function openWorld(options: { colorScheme?: 'light' | 'dark' } = {}) {
+export async function openWorld(
+  options: { colorScheme?: 'light' | 'dark'; env?: NodeJS.ProcessEnv } = {},
+) {
   const data = await makeDataHome();
-  let host = await startHost(data.dir);
+  let host = await startHost(data.dir, 0, options.env);
   const browser = await openBrowser(options);
   const page = browser.context.pages()[0] ?? (await browser.context.newPage());
   return {
@@ -208,7 +217,7 @@ export async function openWorld(options: { colorScheme?: 'light' | 'dark' } = {}
     },
     async restartHost(signal: NodeJS.Signals = 'SIGTERM') {
       await host.stop(signal);
-      host = await startHost(data.dir, host.port);
+      host = await startHost(data.dir, host.port, options.env);
       return host;
     },
     async close() {

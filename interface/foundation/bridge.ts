@@ -143,7 +143,9 @@ export function keptChangesFor(storage: StorageBackend) {
   const changes = planKeptMerge(keptWrites(), (key) => storage.readValue(key));
   if (changes.length > 0) return changes;
   if (hasKeptRun()) {
-    console.info('Quenby let go of values kept while the vault was closed; the vault holds them.');
+    console.info(
+      'Quenby let go of what was kept while the vault was closed: the vault holds every record of it, and keeps its own settings.',
+    );
     clearKeptRun();
   }
   return null;
