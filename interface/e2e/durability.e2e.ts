@@ -171,7 +171,7 @@ describe('a journal over 5 MB when the host dies before it answers "Save Entry"'
 });
 
 describe('a vault file that cannot be decrypted', () => {
-  it('shows the notice without samples, and "Try again" shows the real journal once the file is back', async () => {
+  it('shows the notice without samples, keeps what is written meanwhile, and "Try again" shows the real journal once the file is back', async () => {
     world = await openWorld();
     await writeValue(world, 'norv.aiPrefs', { setupCompleted: true });
     await writeValue(world, entriesKey, [entry('e-harbour', 'Harbour walk', '<p>Grey sea.</p>')]);
@@ -195,6 +195,14 @@ describe('a vault file that cannot be decrypted', () => {
     expect(await page.getByText(/A quiet morning|Small notes|Harbour walk/).count()).toBe(0);
     await mkdir(shots, { recursive: true });
     await page.screenshot({ path: path.join(shots, 'fallback-notice.png') });
+
+    // Writing goes on meanwhile, on this device only.
+    await goInApp(page, '/new');
+    await page.locator('.quenby-editor__text').click();
+    await page.keyboard.type('Written while the vault was closed');
+    await page.getByRole('button', { name: 'Save Entry', exact: true }).click();
+    await expect.poll(() => new URL(page.url()).pathname).toBe('/journal');
+    expect(await notice.isVisible()).toBe(true);
     // Nothing of this run reached the vault.
     expect(await readTree(world.data.dir)).toEqual(vaultBefore);
 
@@ -207,5 +215,19 @@ describe('a vault file that cannot be decrypted', () => {
     await page.getByRole('radio', { name: 'List' }).click();
     await expect.poll(() => page.getByText('Harbour walk').count()).toBe(1);
     expect(await page.getByText(/A quiet morning|Small notes/).count()).toBe(0);
+
+    // What was written meanwhile is offered, and joins the journal when the user adds it.
+    const offer = page.getByRole('region', { name: 'You wrote while your vault was closed.' });
+    expect(await offer.textContent()).toContain('One change from that time');
+    expect(await page.getByText('Written while the vault was closed').count()).toBe(0);
+    await page.screenshot({ path: path.join(shots, 'kept-run-offer.png') });
+    await offer.getByRole('button', { name: 'Add to my journal' }).click();
+    await expect.poll(() => offer.count()).toBe(0);
+    await page.getByRole('radio', { name: 'List' }).click();
+    await expect.poll(() => page.getByText('Written while the vault was closed').count()).toBe(1);
+    expect(await page.getByText('Harbour walk').count()).toBe(1);
+    await expect
+      .poll(async () => (await vaultValue<StoredEntry[]>(world!, entriesKey))?.length)
+      .toBe(2);
   });
 });
