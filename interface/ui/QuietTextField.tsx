@@ -48,6 +48,8 @@ export interface QuietTextFieldProps {
 type NativeField = HTMLInputElement | HTMLTextAreaElement;
 
 const caretRestMs = 420;
+// How long the caret pulses after the last key or the focus arriving; then it holds still.
+const caretPulseMs = 10_000;
 
 // Keys that would move the native caret or select part of the text; the caret stays at the end.
 const caretKeys = new Set([
@@ -107,12 +109,14 @@ export function QuietTextField({
   // A disabled box never counts as active, even if it was when it became disabled.
   const active = focused && !disabled;
   const [caretResting, setCaretResting] = useState(false);
+  const [caretStill, setCaretStill] = useState(false);
   const [selected, setSelected] = useState(false);
   const [composition, setComposition] = useState<Composition | null>(null);
   const composing = useRef(false);
   // What this box last wrote into the native field: any other text there came from the platform.
   const written = useRef<string | null>(null);
   const caretTimer = useRef<number | undefined>(undefined);
+  const stillTimer = useRef<number | undefined>(undefined);
   const settleTimer = useRef<number | undefined>(undefined);
 
   // The handlers below read the newest props through this ref, so they are attached once.
@@ -148,11 +152,18 @@ export function QuietTextField({
     setSelected(false);
   }, []);
 
+  const wake = useCallback(() => {
+    setCaretStill(false);
+    window.clearTimeout(stillTimer.current);
+    stillTimer.current = window.setTimeout(() => setCaretStill(true), caretPulseMs);
+  }, []);
+
   const rest = useCallback(() => {
     setCaretResting(true);
     window.clearTimeout(caretTimer.current);
     caretTimer.current = window.setTimeout(() => setCaretResting(false), caretRestMs);
-  }, []);
+    wake();
+  }, [wake]);
 
   const change = useCallback(
     (next: string) => {
@@ -228,6 +239,7 @@ export function QuietTextField({
   useEffect(
     () => () => {
       window.clearTimeout(caretTimer.current);
+      window.clearTimeout(stillTimer.current);
       window.clearTimeout(settleTimer.current);
     },
     [],
@@ -364,7 +376,10 @@ export function QuietTextField({
       setSelected(all);
     };
 
-    const onFocus = () => setFocused(true);
+    const onFocus = () => {
+      setFocused(true);
+      wake();
+    };
     const onBlur = () => {
       settle();
       caretToEnd(el);
@@ -395,7 +410,7 @@ export function QuietTextField({
       target.removeEventListener('blur', onBlur);
       composing.current = false;
     };
-  }, [multiline, secret, change, insert, rest, settle]);
+  }, [multiline, secret, change, insert, rest, settle, wake]);
 
   // A press anywhere outside the active box ends it, even where the press takes no focus.
   useEffect(() => {
@@ -478,7 +493,9 @@ export function QuietTextField({
               <span className="q-quiet-field__composing">{shownComposed}</span>
             )}
             {active && (
-              <span className={`q-quiet-field__caret${caretResting ? ' is-resting' : ''}`} />
+              <span
+                className={`q-quiet-field__caret${caretResting ? ' is-resting' : ''}${caretStill ? ' is-still' : ''}`}
+              />
             )}
           </span>
         )}

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Typing into the entry title in the real window under Xvfb, with the toolkit's ordinary input
+# method, in a private D-Bus session with its own keyring and data folder: a dead key and a letter
+# make one accented letter in the title, and so does a compose sequence, kept in the draft; after Tab the keys go to the body and
+# none lands in the title. The draft is read back from the vault through serve mode.
+#   --measure-idle   also reports the CPU time the window spends in 5 s of idling with the title
+#                    active, just after typing and after a longer pause (figures to compare, not
+#                    checks).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+program="${QUENBY_BIN:-$root/build/default/quenby}"
+shots="$root/build/window-input-test"
+mkdir -p "$shots"
+
+if [ "${1:-}" != "--inside" ]; then
+  exec xvfb-run -a -s "-screen 0 1440x1000x24" \
+    "$root/scripts/with-private-keyring.sh" "$0" --inside "$@"
+fi
+shift
+measure_idle=0
+[ "${1:-}" = "--measure-idle" ] && measure_idle=1
+
+fail() {
+  echo "window input test: $*" >&2
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  [ -n "${serve_pid:-}" ] && kill "$serve_pid" 2>/dev/null
+  exit 1
+}
+
+# A keyboard with dead keys and a compose key, as many international users have: the keys exist,
+# so xdotool presses them rather than remapping a spare key code for each.
+setxkbmap -layout us -variant intl -option compose:ralt || fail "could not set the keyboard layout"
+
+# --- Serve mode: one command to the vault, on the same data folder and keyring ----------------
+serve_pid=""
+serve_url=""
+start_serve() {
+  "$program" --serve --port 0 >"$shots/serve.out" 2>"$shots/serve.log" &
+  serve_pid=$!
+  for _ in $(seq 1 200); do
+    serve_url="$(grep -a -o 'http://127\.0\.0\.1:[0-9]*/desktop\.html#token=.*' "$shots/serve.out" | head -n 1 || true)"
+    [ -n "$serve_url" ] && return 0
+    kill -0 "$serve_pid" 2>/dev/null || { cat "$shots/serve.log" >&2; fail "serve mode ended early"; }
+    sleep 0.1
+  done
+  fail "serve mode printed no address"
+}
+stop_serve() {
+  kill -TERM "$serve_pid"
+  wait "$serve_pid" || true
+  serve_pid=""
+}
+# vault_command NAME JSON: sends one command the way the page does and prints the answer.
+vault_command() {
+  node -e '
+    const [url, name, body] = process.argv.slice(1);
+    const token = decodeURIComponent(url.split("#token=")[1]);
+    fetch(new URL(`/ipc/${name}`, url), {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Quenby-Token": token },
+      body,
+    }).then(async (answer) => {
+      const text = await answer.text();
+      if (!answer.ok) throw new Error(`${name} answered ${answer.status}: ${text}`);
+      console.log(text);
+    }).catch((error) => { console.error(error.message); process.exit(1); });
+  ' "$serve_url" "$1" "$2"
+}
+
+start_serve
+vault_command quenby_write_storage_value '{"key":"norv.aiPrefs","value":"{\"setupCompleted\":true}"}' >/dev/null
+stop_serve
+
+# --- The window ----------------------------------------------------------------------------------
+QUENBY_REPORT_FIRST_SCREEN=1 "$program" >"$shots/window.out" 2>"$shots/window.log" &
+pid=$!
+for _ in $(seq 1 600); do
+  grep -aq '^QUENBY_FIRST_SCREEN ' "$shots/window.log" && break
+  kill -0 "$pid" 2>/dev/null || { cat "$shots/window.log" >&2; fail "the program ended before its first screen"; }
+  sleep 0.1
+done
+grep -a '^QUENBY_FIRST_SCREEN ' "$shots/window.log" | grep -q '"path":"/"' ||
+  fail "the first screen is not home: $(grep -a '^QUENBY_FIRST_SCREEN ' "$shots/window.log")"
+
+window="$(xdotool search --onlyvisible --name '^Quenby$' | head -n 1)"
+[ -n "$window" ] || fail "no window named Quenby"
+# No window manager runs here: give the window the keyboard as a desktop would.
+xdotool windowfocus --sync "$window"
+click_at() {
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+  sleep 0.4
+}
+type_keys() {
+  xdotool key --delay 60 "$@"
+  sleep 0.3
+}
+
+# The sidebar's New entry tile (window-relative). The new-entry screen puts the focus at the end
+# of the body; the title comes just before it in the tab order.
+click_at 32 205
+sleep 1
+import -window root "$shots/new-entry.png"
+type_keys shift+Tab
+type_keys dead_acute a
+type_keys dead_tilde n
+type_keys Multi_key quotedbl u
+import -window root "$shots/title.png"
+
+if [ "$measure_idle" = 1 ]; then
+  # CPU time of the program and its web process over 5 s of idling with the title active: right
+  # after typing, and again once the box has been idle for 12 s.
+  ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+  web="$(pgrep -P "$pid" -f WebKitWebProcess | head -n 1)"
+  hz="$(getconf CLK_TCK)"
+  measure() {
+    local host_before web_before
+    host_before="$(ticks "$pid")"
+    web_before="$(ticks "$web")"
+    sleep 5
+    echo "idle 5 s with the title active, $1: host $(( ($(ticks "$pid") - host_before) * 1000 / hz )) ms," \
+      "web process $(( ($(ticks "$web") - web_before) * 1000 / hz )) ms of CPU"
+  }
+  measure "just after typing"
+  sleep 7
+  measure "after 12 s without a key"
+fi
+
+type_keys Tab
+type_keys b o d y
+import -window root "$shots/after-tab.png"
+sleep 1
+kill -TERM "$pid"
+wait "$pid" || fail "the program ended with status $?"
+pid=""
+
+# --- What the vault kept -------------------------------------------------------------------------
+start_serve
+drafts="$(vault_command quenby_read_storage_values '{"keys":["norv.entryDrafts.v1"]}')"
+stop_serve
+echo "draft: $drafts"
+node -e '
+  const answer = JSON.parse(process.argv[1]);
+  const drafts = JSON.parse(answer["norv.entryDrafts.v1"] ?? "[]");
+  const fail = (message) => { console.error("window input test: " + message); process.exit(1); };
+  if (drafts.length === 0) fail("no draft was stored: see the screenshots in build/window-input-test");
+  const draft = drafts[0];
+  if (draft.title !== "áñü") fail(`the title is ${JSON.stringify(draft.title)}, not "áñü"`);
+  if (!/body/.test(draft.body ?? "")) fail(`the body ${JSON.stringify(draft.body)} did not take the keys after Tab`);
+' "$drafts"
+echo "window input test passed"
