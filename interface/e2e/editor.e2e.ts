@@ -310,7 +310,7 @@ describe('writing against the real host', () => {
 
     await goInApp(page, '/entry/e-crafted');
     await expect.poll(() => editorText(page).textContent()).toContain('Crafted link');
-    expect(await page.getByRole('textbox', { name: 'Entry title' }).textContent()).toBe(
+    expect(await page.getByRole('textbox', { name: 'Entry title' }).inputValue()).toBe(
       '<b>title</b>',
     );
     await inert();
