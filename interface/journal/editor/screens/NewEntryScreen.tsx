@@ -226,7 +226,7 @@ export function NewEntryScreen({ imagePlatform, companion: Companion }: NewEntry
         />
         <div
           className="quenby-write__title"
-          // The title takes its keys from the window: the text must let go of the focus first.
+          // The body lets go of the focus before the title takes it.
           onPointerDownCapture={() => editor?.view.dom.blur()}
         >
           <QuietTextField
