@@ -157,3 +157,4 @@ export {
   type ConsentMode,
 } from './consent';
 export { TamselCompanion } from './nudges';
+export { GlossaryPopover, type GlossaryPopoverProps, type GlossaryTopic } from './glossary';

@@ -3,6 +3,7 @@ import { useT } from '../../ui';
 import { ScreenFrame } from '../frame/ScreenFrame';
 import { DataTab } from './data/DataTab';
 import { ProfileTab } from './profile/ProfileTab';
+import { ProvidersTab } from './providers';
 import './settings-sections.css';
 
 interface SettingsSection {
@@ -12,9 +13,21 @@ interface SettingsSection {
   Component: ComponentType;
 }
 
+/** The providers' note, then the Providers tab, as the settings page shows them. */
+function ProvidersSection() {
+  const t = useT();
+  return (
+    <>
+      <p className="q-settings__note">{t('settings.providersNote')}</p>
+      <ProvidersTab />
+    </>
+  );
+}
+
 /** The settings that exist so far, in the order of the settings page's tabs. */
 const sections: readonly SettingsSection[] = [
   { id: 'profile', labelKey: 'settings.tabs.profile', Component: ProfileTab },
+  { id: 'providers', labelKey: 'settings.tabs.providers', Component: ProvidersSection },
   { id: 'data', labelKey: 'settings.tabs.data', Component: DataTab },
 ];
 

@@ -14,6 +14,8 @@ interface DialogProps {
   /** `sheet` slides in from the right edge and fills the window's height. */
   variant?: 'dialog' | 'sheet';
   className?: string;
+  /** The accessible name of the close button; "Close" unless told. */
+  closeLabel?: string;
 }
 
 /** A modal dialog (or side sheet) with a title, an optional description and a close button. */
@@ -26,6 +28,7 @@ export function Dialog({
   children,
   variant = 'dialog',
   className,
+  closeLabel = 'Close',
 }: DialogProps) {
   return (
     <Primitive.Root open={open} onOpenChange={onOpenChange}>
@@ -46,7 +49,7 @@ export function Dialog({
             )}
           </header>
           {children}
-          <Primitive.Close className="q-dialog__close" aria-label="Close">
+          <Primitive.Close className="q-dialog__close" aria-label={closeLabel}>
             <X size={16} strokeWidth={1.75} aria-hidden="true" />
           </Primitive.Close>
         </Primitive.Content>

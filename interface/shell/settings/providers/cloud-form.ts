@@ -66,10 +66,15 @@ export function canSaveCloud(state: CloudFormState, editing: boolean, busy: bool
 }
 
 /** The profile a cloud "Test and save" tests; a new one has no id until it is added. */
+export interface CloudCandidate extends Omit<KnownCloudProviderProfile, 'id' | 'model'> {
+  id?: string;
+  model: string;
+}
+
 export function cloudCandidate(
   state: CloudFormState,
   editing: CloudProviderProfile | null,
-): Omit<KnownCloudProviderProfile, 'id'> & { id?: string } {
+): CloudCandidate {
   return {
     ...(editing ? { id: editing.id } : {}),
     vendor: state.vendor,

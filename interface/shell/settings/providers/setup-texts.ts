@@ -46,8 +46,7 @@ export const setupTexts = {
   install: 'Install',
   check: 'Check',
   newTitle: 'New to local AI?',
-  newText:
-    'Install Ollama, open it, come back and press Check, then choose or download a model.',
+  newText: 'Install Ollama, open it, come back and press Check, then choose or download a model.',
   haveText:
     'Already have Ollama? Press Check and Quenby will list your installed models in the dropdown above.',
   openOllamaFirst: 'Open Ollama before downloading a model.',

@@ -1,0 +1,176 @@
+import { useId, useState } from 'react';
+import {
+  cloudVendors,
+  removeCloudProviderKey,
+  saveCloudProviderKey,
+  testConnection,
+  useAiPrefs,
+  vendorCatalog,
+  type CloudProviderProfile,
+  type ConnectionTestResult,
+} from '../../../ai';
+import { QuietTextField } from '../../../ui';
+import {
+  canSaveCloud,
+  chooseModel,
+  chooseVendor,
+  cloudFormAtOpening,
+  customCloudModelValue,
+  type CloudFormState,
+} from './cloud-form';
+import { FormFooter } from './FormFooter';
+import { testAndSaveCloud } from './save-profile';
+import { setupTexts } from './setup-texts';
+
+interface CloudFormProps {
+  /** The profile being edited; null for a new one. */
+  profile: CloudProviderProfile | null;
+  onClose(): void;
+  /** After a passing "Test and save": the stored profile and its test. */
+  onSaved(profile: CloudProviderProfile, result: ConnectionTestResult): void;
+  /** A key went to the key store (whatever the test said): its presence may have changed. */
+  onKeyHandled(profileId: string): void;
+}
+
+/**
+ * Adds or edits a cloud profile. A typed key lives only in this form until it goes to the key
+ * store; it is never stored in the preferences or read back into the form.
+ */
+export function CloudForm({ profile, onClose, onSaved, onKeyHandled }: CloudFormProps) {
+  const store = useAiPrefs();
+  const formId = useId();
+  const [form, setForm] = useState<CloudFormState>(() => cloudFormAtOpening(profile));
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState('');
+  const [result, setResult] = useState<ConnectionTestResult | null>(null);
+  const catalog = vendorCatalog(form.vendor);
+  const chosen = catalog.find((model) => model.id === form.choice);
+
+  const save = async () => {
+    if (busy) return;
+    setBusy(true);
+    setError('');
+    try {
+      const outcome = await testAndSaveCloud(form, profile, {
+        addCloudProvider: store.addCloudProvider,
+        updateCloudProvider: store.updateCloudProvider,
+        removeCloudProvider: store.removeCloudProvider,
+        saveKey: saveCloudProviderKey,
+        forgetKey: removeCloudProviderKey,
+        test: testConnection,
+      });
+      // The typed key has gone to the key store (or been refused): the page forgets it.
+      setForm((current) => ({ ...current, key: '' }));
+      if (profile) onKeyHandled(profile.id);
+      if (outcome.status === 'error') {
+        setError(outcome.message);
+        setResult(null);
+      } else {
+        setResult(outcome.result);
+        if (outcome.status === 'saved') {
+          onKeyHandled(outcome.profile.id);
+          onSaved(outcome.profile, outcome.result);
+        }
+      }
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <div
+      className="q-provider-form"
+      role="group"
+      aria-label={profile ? profile.label : setupTexts.addCloud}
+    >
+      <div className="q-provider-form__vendors" role="group" aria-label={setupTexts.vendorLabel}>
+        {cloudVendors.map((vendor) => (
+          <button
+            key={vendor.id}
+            type="button"
+            className={`q-vendor-chip${vendor.id === form.vendor ? ' is-selected' : ''}`}
+            aria-pressed={vendor.id === form.vendor}
+            onClick={() => {
+              setForm((current) => chooseVendor(current, vendor.id));
+              setResult(null);
+            }}
+          >
+            {vendor.label}
+          </button>
+        ))}
+      </div>
+      <div className="q-provider-form__field">
+        <label className="q-provider-form__label" htmlFor={`${formId}-model`}>
+          {setupTexts.cloudModelLabel}
+        </label>
+        <select
+          id={`${formId}-model`}
+          aria-describedby={`${formId}-model-hint`}
+          className="q-native-select"
+          value={form.choice}
+          onChange={(event) => setForm((current) => chooseModel(current, event.target.value))}
+        >
+          <option value="" disabled hidden>
+            {setupTexts.chooseModel}
+          </option>
+          {catalog.map((model) => (
+            <option key={model.id} value={model.id}>
+              {model.label}
+            </option>
+          ))}
+          <hr />
+          <option value={customCloudModelValue}>{setupTexts.customCloud}</option>
+        </select>
+        <span className="q-provider-form__hint" id={`${formId}-model-hint`}>
+          {chosen ? (
+            <>
+              <code>{chosen.id}</code> · {chosen.description}
+            </>
+          ) : (
+            setupTexts.customCloudHint
+          )}
+        </span>
+      </div>
+      <QuietTextField
+        secret
+        value={form.key}
+        onChange={(key) => setForm((current) => ({ ...current, key }))}
+        label={setupTexts.keyLabel}
+        placeholder={profile ? setupTexts.keyPlaceholderEdit : setupTexts.keyPlaceholderNew}
+        maxLength={4096}
+      />
+      {form.choice === customCloudModelValue && (
+        <QuietTextField
+          value={form.customModel}
+          onChange={(customModel) => setForm((current) => ({ ...current, customModel }))}
+          label={setupTexts.customCloudLabel}
+          placeholder={`Model name (e.g. ${catalog[0]?.id ?? ''})`}
+          maxLength={200}
+        />
+      )}
+      <QuietTextField
+        value={form.nickname}
+        onChange={(nickname) => setForm((current) => ({ ...current, nickname }))}
+        label={setupTexts.cloudNicknameLabel}
+        placeholder={setupTexts.cloudNicknamePlaceholder}
+        maxLength={80}
+      />
+      {error && (
+        <p className="q-providers__error" role="alert">
+          {error}
+        </p>
+      )}
+      {result && (
+        <p className={`q-provider-form__result ${result.ok ? 'is-ok' : 'is-failed'}`} role="status">
+          {result.message}
+        </p>
+      )}
+      <FormFooter
+        busy={busy}
+        canSave={canSaveCloud(form, profile !== null, busy)}
+        onCancel={onClose}
+        onSave={() => void save()}
+      />
+    </div>
+  );
+}

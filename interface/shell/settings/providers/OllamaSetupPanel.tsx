@@ -1,0 +1,134 @@
+import { Check, CircleHelp, Download, ExternalLink, RefreshCw } from 'lucide-react';
+import { useEffect, useState } from 'react';
+import type { OllamaStatus } from '../../../ai';
+import { Tooltip } from '../../../ui';
+import { downloadRow, elapsedText } from './local-models';
+import { setupTexts } from './setup-texts';
+
+export interface DownloadState {
+  /** When the running download started (ms), or null. */
+  startedAt: number | null;
+  message: string;
+  error: string;
+}
+
+interface OllamaSetupPanelProps {
+  model: string;
+  status: OllamaStatus | null;
+  checking: boolean;
+  download: DownloadState;
+  installError: string;
+  onInstall(): void;
+  onCheck(): void;
+  onDownload(): void;
+}
+
+/** Ticks once a second while a download runs, from "0:00 elapsed". */
+function Elapsed({ since }: { since: number }) {
+  const [now, setNow] = useState(() => Date.now());
+  useEffect(() => {
+    const timer = window.setInterval(() => setNow(Date.now()), 1000);
+    return () => window.clearInterval(timer);
+  }, []);
+  return <span className="q-ollama__elapsed">{elapsedText(now - since)}</span>;
+}
+
+/** Inside the local form: is Ollama there, which models it has, and downloading one. */
+export function OllamaSetupPanel({
+  model,
+  status,
+  checking,
+  download,
+  installError,
+  onInstall,
+  onCheck,
+  onDownload,
+}: OllamaSetupPanelProps) {
+  const downloading = download.startedAt !== null;
+  const row = downloadRow(model, status, downloading);
+  const statusText = checking
+    ? setupTexts.checkingOllama
+    : (status?.message ?? setupTexts.checkPrompt);
+  return (
+    <section className="q-ollama" aria-label={setupTexts.ollamaSetup}>
+      <header className="q-ollama__header">
+        <h4 className="q-ollama__title">{setupTexts.ollamaSetup}</h4>
+        <Tooltip content={<span className="q-providers__tip">{setupTexts.ollamaSetupNote}</span>}>
+          <span className="q-ollama__mark" tabIndex={0} aria-label={setupTexts.ollamaSetupNote}>
+            <CircleHelp size={14} aria-hidden="true" />
+          </span>
+        </Tooltip>
+      </header>
+      <p
+        className={`q-ollama__status${!checking && status?.reachable ? ' is-ready' : ''}`}
+        role="status"
+      >
+        {statusText}
+      </p>
+      <div className="q-ollama__buttons">
+        <button type="button" className="q-button q-button--quiet" onClick={onInstall}>
+          <ExternalLink size={14} aria-hidden="true" />
+          {setupTexts.install}
+        </button>
+        <button
+          type="button"
+          className="q-button q-button--quiet"
+          disabled={checking}
+          onClick={onCheck}
+        >
+          <RefreshCw size={14} aria-hidden="true" className={checking ? 'q-spin' : undefined} />
+          {setupTexts.check}
+        </button>
+      </div>
+      {installError && <p className="q-providers__error">{installError}</p>}
+      <div className="q-ollama__guide">
+        <p className="q-ollama__guide-title">{setupTexts.newTitle}</p>
+        <p>{setupTexts.newText}</p>
+        <p>{setupTexts.haveText}</p>
+      </div>
+      <div className="q-ollama__download">
+        <p>{row.text}</p>
+        <button
+          type="button"
+          className="q-button q-button--quiet"
+          disabled={!row.enabled}
+          onClick={onDownload}
+        >
+          <Download size={14} aria-hidden="true" />
+          {row.button}
+        </button>
+      </div>
+      {(downloading || download.message || download.error) && (
+        <div className="q-ollama__progress">
+          {downloading && (
+            <>
+              <div className="q-ollama__progress-head">
+                <span>Downloading {model}</span>
+                <Elapsed since={download.startedAt!} />
+              </div>
+              <div className="q-ollama__bar" role="progressbar" aria-label={`Downloading ${model}`}>
+                <span />
+              </div>
+              <ol className="q-ollama__stages">
+                {setupTexts.stages.map((stage, index) => (
+                  <li
+                    key={stage}
+                    className={`q-ollama__stage is-${index === 0 ? 'done' : index === 1 ? 'active' : 'pending'}`}
+                  >
+                    {index === 0 && <Check size={12} aria-hidden="true" />}
+                    {stage}
+                  </li>
+                ))}
+              </ol>
+            </>
+          )}
+          {download.error ? (
+            <p className="q-providers__error">{download.error}</p>
+          ) : (
+            download.message && <p className="q-ollama__message">{download.message}</p>
+          )}
+        </div>
+      )}
+    </section>
+  );
+}

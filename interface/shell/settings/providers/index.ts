@@ -1,0 +1,2 @@
+// The AI setup screens: the Providers tab of the settings page.
+export { ProvidersTab } from './ProvidersTab';
