@@ -52,6 +52,7 @@ stop_serve() {
 }
 # vault_command NAME JSON: sends one command the way the page does and prints the answer.
 vault_command() {
+  # shellcheck disable=SC2016 # JavaScript, not shell, expands these.
   node -e '
     const [url, name, body] = process.argv.slice(1);
     const token = decodeURIComponent(url.split("#token=")[1]);
@@ -138,6 +139,7 @@ start_serve
 drafts="$(vault_command quenby_read_storage_values '{"keys":["norv.entryDrafts.v1"]}')"
 stop_serve
 echo "draft: $drafts"
+# shellcheck disable=SC2016 # JavaScript, not shell, expands these.
 node -e '
   const answer = JSON.parse(process.argv[1]);
   const drafts = JSON.parse(answer["norv.entryDrafts.v1"] ?? "[]");
