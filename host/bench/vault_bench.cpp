@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "platform/data_folder.hpp"
+#include "platform/memory/memory_credential_store.hpp"
 #include "run/command_table.hpp"
 #include "run/serve/json_text.hpp"
-#include "platform/memory/memory_credential_store.hpp"
 #include "storage/vault.hpp"
 
 namespace {
@@ -21,8 +21,11 @@ struct Fixture {
   quenby::platform::MemoryCredentialStore store;
   quenby::storage::Vault vault;
 
-  Fixture()
-      : dir(make_dir()), folder(dir), vault(folder, store) {}
+  Fixture() : dir(make_dir()), folder(dir), vault(folder, store) {}
+  // The key as the vault looks it up: afresh from the store for every value.
+  [[nodiscard]] quenby::storage::VaultKeyLookup key() {
+    return [this] { return quenby::storage::vault_key(store, dir / "vault"); };
+  }
   ~Fixture() {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -43,7 +46,8 @@ struct Fixture {
 std::string sample_value(std::size_t size) {
   std::string out;
   out.reserve(size);
-  const std::string chunk = R"({"id":"e-1","title":"A quiet morning","body":"<p>Caf\u00e9 walk, rain again.</p>"},)";
+  const std::string chunk =
+      R"({"id":"e-1","title":"A quiet morning","body":"<p>Caf\u00e9 walk, rain again.</p>"},)";
   while (out.size() + chunk.size() <= size) out += chunk;
   out.append(size - out.size(), ' ');
   return out;
@@ -66,7 +70,8 @@ void BM_VaultRead(benchmark::State& state) {
   const std::vector<std::string> keys = {"norv.entries.v1"};
   for (auto _ : state) {
     auto r = f.vault.read_values(keys);
-    if (!r || r->size() != 1 || (*r)[0].second.size() != value.size()) state.SkipWithError("read failed");
+    if (!r || r->size() != 1 || (*r)[0].second.size() != value.size())
+      state.SkipWithError("read failed");
     benchmark::DoNotOptimize(r);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
@@ -77,7 +82,7 @@ void BM_VaultSeal(benchmark::State& state) {
   Fixture f;
   const std::string value = sample_value(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    auto text = quenby::storage::seal_value_file_text(f.store, "norv.entries.v1", value);
+    auto text = quenby::storage::seal_value_file_text(f.key(), "norv.entries.v1", value);
     if (!text) state.SkipWithError(text.error().message.c_str());
     benchmark::DoNotOptimize(text);
   }
@@ -88,11 +93,12 @@ void BM_VaultSeal(benchmark::State& state) {
 void BM_FileReplace(benchmark::State& state) {
   Fixture f;
   const std::string value = sample_value(static_cast<std::size_t>(state.range(0)));
-  const auto text = quenby::storage::seal_value_file_text(f.store, "norv.entries.v1", value);
+  const auto text = quenby::storage::seal_value_file_text(f.key(), "norv.entries.v1", value);
   std::filesystem::create_directories(f.dir / "vault");
   const auto path = f.dir / "vault" / "replace.json";
   for (auto _ : state) {
-    if (!quenby::storage::replace_file_atomically(path, *text)) state.SkipWithError("replace failed");
+    if (!quenby::storage::replace_file_atomically(path, *text))
+      state.SkipWithError("replace failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
@@ -101,9 +107,9 @@ void BM_FileReplace(benchmark::State& state) {
 void BM_VaultOpen(benchmark::State& state) {
   Fixture f;
   const std::string value = sample_value(static_cast<std::size_t>(state.range(0)));
-  const auto text = quenby::storage::seal_value_file_text(f.store, "norv.entries.v1", value);
+  const auto text = quenby::storage::seal_value_file_text(f.key(), "norv.entries.v1", value);
   for (auto _ : state) {
-    auto plain = quenby::storage::open_value_file_text(f.store, "norv.entries.v1", *text);
+    auto plain = quenby::storage::open_value_file_text(f.key(), "norv.entries.v1", *text);
     if (!plain || plain->size() != value.size()) state.SkipWithError("open failed");
     benchmark::DoNotOptimize(plain);
   }
@@ -129,17 +135,46 @@ void BM_ServeReadReply(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ServeReadReply)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_VaultSeal)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FileReplace)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_VaultOpen)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_VaultWrite)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_VaultRead)->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ServeReadReply)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_VaultSeal)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FileReplace)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_VaultOpen)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_VaultWrite)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_VaultRead)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(16 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -55,6 +57,8 @@ using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 struct Fd {
   int fd = -1;
   explicit Fd(int f) : fd(f) {}
+  Fd(Fd&& other) noexcept : fd(other.release()) {}
+  Fd& operator=(Fd&&) = delete;
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   ~Fd() {
@@ -181,7 +185,9 @@ Result<void> validate_storage_key(std::string_view key) {
   return ok();
 }
 
-std::string value_file_name(std::string_view key) { return base64::encode_url_unpadded(key) + ".json"; }
+std::string value_file_name(std::string_view key) {
+  return base64::encode_url_unpadded(key) + ".json";
+}
 
 Result<std::filesystem::path> vault_folder(const platform::DataFolder& folder) {
   auto base = folder.application_data();
@@ -210,24 +216,72 @@ Result<VaultKey> decode_vault_key(std::string_view text) {
   return out;
 }
 
-Result<VaultKey> vault_key(platform::CredentialStore& store) {
-  auto current = store.open({std::string(kVaultKeyService), std::string(kVaultKeyAccount)});
-  if (!current) return fail(kKeychainOpen);
-  {
-    auto read = current->read();
-    if (read.ok) {
-      auto key = decode_vault_key(read.value);
-      OPENSSL_cleanse(read.value.data(), read.value.size());
-      return key;  // a damaged key is reported, never replaced
+namespace {
+
+// Held while the vault key is made: one thread of this process at a time (the mutex), and one
+// process on this data folder at a time (an advisory lock on a file in the vault folder, which
+// the system drops when the holder dies, so a crash never leaves it taken).
+class KeyCreationLock {
+ public:
+  static std::optional<KeyCreationLock> acquire(const std::filesystem::path& vault_dir) {
+    static std::mutex process_wide;
+    std::unique_lock thread_lock(process_wide);
+    if (!make_private_dirs(vault_dir)) return std::nullopt;
+    const auto path = vault_dir / kKeyLockFileName;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return std::nullopt;
+    while (::flock(fd, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        ::close(fd);
+        return std::nullopt;
+      }
     }
-    if (read.error != platform::CredentialError::no_entry) return fail(kKeyRead);
+    return KeyCreationLock(std::move(thread_lock), fd);
   }
+
+  KeyCreationLock(KeyCreationLock&& other) noexcept
+      : thread_lock_(std::move(other.thread_lock_)), fd_(std::exchange(other.fd_, -1)) {}
+  KeyCreationLock& operator=(KeyCreationLock&&) = delete;
+  KeyCreationLock(const KeyCreationLock&) = delete;
+  KeyCreationLock& operator=(const KeyCreationLock&) = delete;
+  ~KeyCreationLock() {
+    if (fd_ >= 0) ::close(fd_);  // releases the file lock before the mutex
+  }
+
+ private:
+  KeyCreationLock(std::unique_lock<std::mutex> thread_lock, int fd)
+      : thread_lock_(std::move(thread_lock)), fd_(fd) {}
+  std::unique_lock<std::mutex> thread_lock_;
+  int fd_ = -1;
+};
+
+// The current entry's key, or nothing when the store holds no such entry.
+Result<std::optional<VaultKey>> read_current_key(platform::CredentialEntry& current) {
+  auto read = current.read();
+  if (read.ok) {
+    auto key = decode_vault_key(read.value);
+    OPENSSL_cleanse(read.value.data(), read.value.size());
+    if (!key) return fail(key.error());  // a damaged key is reported, never replaced
+    return std::optional<VaultKey>(*key);
+  }
+  if (read.error != platform::CredentialError::no_entry) return fail(kKeyRead);
+  return std::optional<VaultKey>();
+}
+
+// The no-entry branch: copies the earlier product's key forward, or makes a new one. Runs
+// under the key-creation lock only.
+Result<VaultKey> copy_or_make_key(platform::CredentialStore& store,
+                                  platform::CredentialEntry& current) {
   auto legacy = store.open({std::string(kLegacyVaultKeyService), std::string(kVaultKeyAccount)});
   if (!legacy) return fail(kKeychainOpen);
   auto read = legacy->read();
   if (read.ok) {
-    auto key = QUENBY_TRY(decode_vault_key(read.value));
-    const bool saved = current->write(read.value).ok;
+    auto key = decode_vault_key(read.value);
+    if (!key) {
+      OPENSSL_cleanse(read.value.data(), read.value.size());
+      return fail(key.error());
+    }
+    const bool saved = current.write(read.value).ok;
     OPENSSL_cleanse(read.value.data(), read.value.size());
     if (!saved) return fail(kKeySave);
     return key;  // the earlier product's entry stays in place
@@ -242,10 +296,26 @@ Result<VaultKey> vault_key(platform::CredentialStore& store) {
   OPENSSL_cleanse(fresh->data(), fresh->size());
   VaultKey key(bytes);
   OPENSSL_cleanse(bytes.data(), bytes.size());
-  const bool saved = current->write(text).ok;
+  const bool saved = current.write(text).ok;
   OPENSSL_cleanse(text.data(), text.size());
   if (!saved) return fail(kKeySave);
   return key;
+}
+
+}  // namespace
+
+Result<VaultKey> vault_key(platform::CredentialStore& store,
+                           const std::filesystem::path& vault_dir) {
+  auto current = store.open({std::string(kVaultKeyService), std::string(kVaultKeyAccount)});
+  if (!current) return fail(kKeychainOpen);
+  if (auto key = QUENBY_TRY(read_current_key(*current))) return std::move(*key);
+
+  // No entry. Another thread or process may be making the key right now: take the lock, then
+  // look again, and make one only if there still is none.
+  const auto lock = KeyCreationLock::acquire(vault_dir);
+  if (!lock) return fail(kKeyCreate);
+  if (auto key = QUENBY_TRY(read_current_key(*current))) return std::move(*key);
+  return copy_or_make_key(store, *current);
 }
 
 namespace {
@@ -257,10 +327,10 @@ struct Sealer {
   CipherCtx ctx;
 };
 
-Result<Sealer> start_sealing(platform::CredentialStore& store, std::string_view associated_data) {
+Result<Sealer> start_sealing(const VaultKeyLookup& vault, std::string_view associated_data) {
   auto nonce = random_bytes(kNonceBytes);
   if (!nonce) return fail(kCannotPrepareEncryption);
-  const VaultKey key = QUENBY_TRY(vault_key(store));
+  const VaultKey key = QUENBY_TRY(vault());
   CipherCtx ctx = make_gcm(key, nonce->data(), true);
   if (!ctx) return fail(kCannotOpenKey);
   if (!feed_aad(ctx.get(), associated_data, true)) return fail(kCannotEncrypt);
@@ -269,10 +339,10 @@ Result<Sealer> start_sealing(platform::CredentialStore& store, std::string_view 
 
 }  // namespace
 
-Result<EncryptedStorageValue> encrypt_value(platform::CredentialStore& store,
+Result<EncryptedStorageValue> encrypt_value(const VaultKeyLookup& key,
                                             std::string_view associated_data,
                                             std::string_view plaintext) {
-  auto [nonce, ctx] = QUENBY_TRY(start_sealing(store, associated_data));
+  auto [nonce, ctx] = QUENBY_TRY(start_sealing(key, associated_data));
   std::vector<std::uint8_t> sealed(plaintext.size() + kTagBytes);
   int final_len = 0;
   if (!crypt(ctx.get(), bytes_of(plaintext), plaintext.size(), sealed.data(), true) ||
@@ -287,11 +357,11 @@ Result<EncryptedStorageValue> encrypt_value(platform::CredentialStore& store,
                                .payload = base64::encode_standard(sealed)};
 }
 
-Result<std::string> seal_value_file_text(platform::CredentialStore& store,
+Result<std::string> seal_value_file_text(const VaultKeyLookup& key,
                                          std::string_view associated_data,
                                          std::string_view plaintext) {
   // Named members rather than a structured binding: the lambda below uses the cipher.
-  Sealer sealer = QUENBY_TRY(start_sealing(store, associated_data));
+  Sealer sealer = QUENBY_TRY(start_sealing(key, associated_data));
   auto& ctx = sealer.ctx;
 
   // The same text serialize_encrypted_value gives, built in place: the ciphertext passes through
@@ -370,9 +440,9 @@ Result<EncryptedStorageValue> parse_encrypted_value(std::string_view text) {
   }
   // The version is a byte-sized whole number; a fraction or anything out of range is unreadable.
   if (!version->is_number_integer()) return fail(kNotReadable);
-  if (version->is_number_unsigned() ? version->get<std::uint64_t>() > 255
-                                    : version->get<std::int64_t>() < 0 ||
-                                          version->get<std::int64_t>() > 255) {
+  if (version->is_number_unsigned()
+          ? version->get<std::uint64_t>() > 255
+          : version->get<std::int64_t>() < 0 || version->get<std::int64_t>() > 255) {
     return fail(kNotReadable);
   }
   return EncryptedStorageValue{.schema = schema->get<std::string>(),
@@ -405,11 +475,11 @@ std::optional<std::string> decode_to_string(std::string_view text) {
 
 // Opens decoded bytes with the vault key; the format has already been checked. The ciphertext is
 // decrypted where it lies, so the sealed bytes become the plaintext without another buffer.
-Result<std::string> open_sealed(platform::CredentialStore& store, std::string_view key,
+Result<std::string> open_sealed(const VaultKeyLookup& vault, std::string_view key,
                                 std::string_view nonce, std::string sealed) {
   if (nonce.size() != kNonceBytes) return fail(kInvalidNonce);
-  const VaultKey vault = QUENBY_TRY(vault_key(store));
-  CipherCtx ctx = make_gcm(vault, bytes_of(nonce), false);
+  const VaultKey vault_key = QUENBY_TRY(vault());
+  CipherCtx ctx = make_gcm(vault_key, bytes_of(nonce), false);
   if (!ctx) return fail(kCannotOpenKey);
   if (sealed.size() < kTagBytes) return fail(kCannotUnlock);
   const std::size_t body = sealed.size() - kTagBytes;
@@ -430,7 +500,7 @@ Result<std::string> open_sealed(platform::CredentialStore& store, std::string_vi
 
 }  // namespace
 
-Result<std::string> decrypt_value(platform::CredentialStore& store, std::string_view key,
+Result<std::string> decrypt_value(const VaultKeyLookup& vault, std::string_view key,
                                   const EncryptedStorageValue& value) {
   if (!supported_format(value.schema, value.version)) return fail(kUnsupported);
   const auto nonce = decode_to_string(value.nonce);
@@ -438,7 +508,7 @@ Result<std::string> decrypt_value(platform::CredentialStore& store, std::string_
   if (nonce->size() != kNonceBytes) return fail(kInvalidNonce);
   auto sealed = decode_to_string(value.payload);
   if (!sealed) return fail(kMissingPayload);
-  return open_sealed(store, key, *nonce, std::move(*sealed));
+  return open_sealed(vault, key, *nonce, std::move(*sealed));
 }
 
 Result<std::optional<std::string>> read_storage_value(const platform::DataFolder& folder,
@@ -451,11 +521,14 @@ Result<std::optional<std::string>> read_storage_value(const platform::DataFolder
     if (!exists) return std::optional<std::string>();  // no file: no value, no key lookup
     return fail(kCannotReadVault);
   }
-  auto plain = QUENBY_TRY(open_value_file_text(store, key, *text));
+  const VaultKeyLookup lookup = [&store, dir = path.parent_path()] {
+    return vault_key(store, dir);
+  };
+  auto plain = QUENBY_TRY(open_value_file_text(lookup, key, *text));
   return std::optional<std::string>(std::move(plain));
 }
 
-Result<std::string> open_value_file_text(platform::CredentialStore& store, std::string_view key,
+Result<std::string> open_value_file_text(const VaultKeyLookup& vault, std::string_view key,
                                          std::string_view text, bool direct_layout) {
   if (direct_layout) {
     if (const auto fast = parse_canonical(text)) {
@@ -466,13 +539,13 @@ Result<std::string> open_value_file_text(platform::CredentialStore& store, std::
         // is UTF-8 exactly when the schema is; the megabytes of payload need no second pass.
         if (!is_valid_utf8(fast->schema)) return fail(kCannotReadVault);
         if (!supported_format(fast->schema, fast->version)) return fail(kUnsupported);
-        return open_sealed(store, key, *nonce, std::move(*sealed));
+        return open_sealed(vault, key, *nonce, std::move(*sealed));
       }
     }
   }
   if (!is_valid_utf8(text)) return fail(kCannotReadVault);
   const auto record = QUENBY_TRY(parse_encrypted_value(text));
-  return decrypt_value(store, key, record);
+  return decrypt_value(vault, key, record);
 }
 
 std::filesystem::path temporary_path_for(const std::filesystem::path& path) {
@@ -550,6 +623,10 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path, bo
   return out;
 }
 
+VaultKeyLookup Vault::key_lookup(const std::filesystem::path& vault_dir) const {
+  return [&store = store_, vault_dir] { return vault_key(store, vault_dir); };
+}
+
 Result<std::vector<std::pair<std::string, std::string>>> Vault::read_values(
     const std::vector<std::string>& keys) const {
   std::vector<std::pair<std::string, std::string>> out;
@@ -567,7 +644,8 @@ Result<void> Vault::write_value(std::string_view key, std::string_view value,
   QUENBY_CHECK(validate_storage_key(key));
   const auto path = QUENBY_TRY(storage_value_path(folder_, key));
   if (!make_private_dirs(path.parent_path())) return fail(kCannotPrepareFolder);
-  const std::string text = QUENBY_TRY(seal_value_file_text(store_, key, value));
+  const std::string text =
+      QUENBY_TRY(seal_value_file_text(key_lookup(path.parent_path()), key, value));
   if (!replace_file_atomically(path, text, write_fn)) return fail(kCannotSave);
   return ok();
 }

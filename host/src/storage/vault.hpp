@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,15 +52,25 @@ Result<std::filesystem::path> storage_value_path(const platform::DataFolder& fol
                                                  std::string_view key);
 
 Result<VaultKey> decode_vault_key(std::string_view text);
-// Fetched afresh for every value read or written; never cached.
-Result<VaultKey> vault_key(platform::CredentialStore& store);
+// The file in the vault folder whose advisory lock guards making the vault key.
+inline constexpr std::string_view kKeyLockFileName = ".vault-key.lock";
+// Fetched afresh for every value read or written; never cached. A missing key is made (or
+// copied forward from the earlier product's entry) only while holding a process-wide mutex and
+// an advisory lock on a file in `vault_dir`, after reading the entry again under them: values
+// written at the same moment, by this process or another one on the same data folder, all end
+// up sealed under the one key that was stored.
+Result<VaultKey> vault_key(platform::CredentialStore& store,
+                           const std::filesystem::path& vault_dir);
 
-Result<EncryptedStorageValue> encrypt_value(platform::CredentialStore& store,
+// How sealing and opening get the key: looked up when needed, once per value.
+using VaultKeyLookup = std::function<Result<VaultKey>()>;
+
+Result<EncryptedStorageValue> encrypt_value(const VaultKeyLookup& key,
                                             std::string_view associated_data,
                                             std::string_view plaintext);
 // encrypt_value and serialize_encrypted_value in one step, without intermediate copies: the
 // whole text of a value file (the current schema, version 1, a fresh nonce).
-Result<std::string> seal_value_file_text(platform::CredentialStore& store,
+Result<std::string> seal_value_file_text(const VaultKeyLookup& key,
                                          std::string_view associated_data,
                                          std::string_view plaintext);
 // The file text: two-space indentation, fields in order, no trailing newline.
@@ -67,13 +78,13 @@ std::string serialize_encrypted_value(const EncryptedStorageValue& value);
 // "A local vault value is not readable." for anything that is not the record.
 Result<EncryptedStorageValue> parse_encrypted_value(std::string_view text);
 // Checks, decodes and opens a parsed record (steps after parsing).
-Result<std::string> decrypt_value(platform::CredentialStore& store, std::string_view key,
+Result<std::string> decrypt_value(const VaultKeyLookup& vault, std::string_view key,
                                   const EncryptedStorageValue& value);
 
 // Opens the text of a value file (UTF-8 check, parse, format check, decryption).
 // `direct_layout` allows the quick reading of exactly the written layout; both ways give the
 // same answer for every input.
-Result<std::string> open_value_file_text(platform::CredentialStore& store, std::string_view key,
+Result<std::string> open_value_file_text(const VaultKeyLookup& vault, std::string_view key,
                                          std::string_view text, bool direct_layout = true);
 
 // A whole file's bytes, however its size changes while it is read. nullopt on failure, with
@@ -105,6 +116,8 @@ class Vault {
   [[nodiscard]] Result<void> remove_value(std::string_view key) const;
 
  private:
+  [[nodiscard]] VaultKeyLookup key_lookup(const std::filesystem::path& vault_dir) const;
+
   const platform::DataFolder& folder_;
   platform::CredentialStore& store_;
 };

@@ -10,13 +10,13 @@
 #include <sstream>
 
 #include "core/base64.hpp"
-#include "http_client.hpp"
 #include "run/command_dispatcher.hpp"
 #include "run/embedded/interface_pages.hpp"
 #include "run/serve/http_server.hpp"
 #include "run/serve/serve_mode.hpp"
 #include "run/serve/serve_router.hpp"
 #include "run/worker_pool.hpp"
+#include "support/http_client.hpp"
 #include "support/test_host.hpp"
 
 namespace quenby {

@@ -1,6 +1,8 @@
 // The real program in serve mode, as a child process: its command line, its single output
 // line, the embedded interface it serves and how it ends.
 
+#include "support/serve_program.hpp"
+
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,98 +16,28 @@
 #include <string>
 #include <vector>
 
-#include "http_client.hpp"
+#include "support/http_client.hpp"
 #include "support/test_host.hpp"
 
 namespace quenby {
 namespace {
 
-class ServeProgram {
+// The program with these arguments and data folder, reaching no key store.
+testing::ServeOptions serve_options(std::vector<std::string> args,
+                                    const std::filesystem::path& data_home) {
+  testing::ServeOptions options;
+  options.args = std::move(args);
+  options.data_home = data_home;
+  return options;
+}
+
+class ServeProgram : public testing::ServeProgram {
  public:
-  explicit ServeProgram(std::vector<std::string> args, const std::filesystem::path& data_home) {
-    int out[2];
-    int err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::dup2(err[1], STDERR_FILENO);
-      ::close(out[0]);
-      ::close(err[0]);
-      ::setenv("XDG_DATA_HOME", data_home.c_str(), 1);
-      // The commands used here need no key store; make sure none is reached by accident.
-      ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quenby-test-bus", 1);
-      std::vector<char*> argv{const_cast<char*>(QUENBY_PROGRAM)};
-      for (auto& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      ::execv(QUENBY_PROGRAM, argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    out_ = out[0];
-    err_ = err[0];
-  }
-  ~ServeProgram() {
-    if (pid_ > 0 && !exited_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0) ::close(out_);
-    if (err_ >= 0) ::close(err_);
-  }
-
-  // Reads standard output until its first line is complete.
-  std::string first_line() {
-    while (stdout_.find('\n') == std::string::npos && read_into(out_, stdout_)) {
-    }
-    return stdout_.substr(0, stdout_.find('\n') + 1);
-  }
-  // Waits for the exit status; reads the rest of both outputs.
-  int wait_exit() {
-    while (read_into(out_, stdout_)) {
-    }
-    while (read_into(err_, stderr_)) {
-    }
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    exited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  void signal(int number) const { ::kill(pid_, number); }
-  [[nodiscard]] const std::string& all_stdout() const { return stdout_; }
-  [[nodiscard]] const std::string& all_stderr() const { return stderr_; }
-
- private:
-  static bool read_into(int fd, std::string& into) {
-    pollfd p{.fd = fd, .events = POLLIN, .revents = 0};
-    if (::poll(&p, 1, 30000) <= 0) return false;
-    char chunk[4096];
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got <= 0) return false;
-    into.append(chunk, static_cast<std::size_t>(got));
-    return true;
-  }
-
-  pid_t pid_ = -1;
-  int out_ = -1;
-  int err_ = -1;
-  bool exited_ = false;
-  std::string stdout_;
-  std::string stderr_;
+  ServeProgram(std::vector<std::string> args, const std::filesystem::path& data_home)
+      : testing::ServeProgram(QUENBY_PROGRAM, serve_options(std::move(args), data_home)) {}
 };
 
-std::uint16_t free_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
+using testing::free_port;
 
 const std::regex kUrlLine(
     R"(QUENBY_SERVE_URL=http://127\.0\.0\.1:(\d+)/desktop\.html#token=([A-Za-z0-9_-]{43})\n)");

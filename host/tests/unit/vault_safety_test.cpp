@@ -58,7 +58,8 @@ TEST(VaultOrder, OverlappingWritesAndRemovalsOfOneKeyEndWithTheLastIssued) {
       expected[key] = std::nullopt;
     } else {
       // Sizes vary so a slow large write is often followed by a quick small one.
-      const std::string value = "v" + std::to_string(i) + std::string(rng() % 3 == 0 ? 200000 : 10, '.');
+      const std::string value =
+          "v" + std::to_string(i) + std::string(rng() % 3 == 0 ? 200000 : 10, '.');
       dispatcher.dispatch("quenby_write_storage_value", {{"key", key}, {"value", value}}, done);
       expected[key] = value;
     }
@@ -81,12 +82,53 @@ TEST(VaultOrder, OverlappingWritesAndRemovalsOfOneKeyEndWithTheLastIssued) {
   EXPECT_EQ(stray_temporary_files(host.vault_dir()), 0U);
 }
 
+// A new user's first start writes several values at the same moment, before any vault key
+// exists. Every one of them must end up sealed under the one key that was stored; a value
+// sealed under a key that a later write replaced could never be opened again.
+TEST(VaultFirstRun, SimultaneousFirstWritesAllReadBack) {
+  constexpr int kRounds = 4;
+  constexpr int kWrites = 24;
+  for (int round = 0; round < kRounds; ++round) {
+    testing::TestHost host;  // an empty data folder and a new, empty credential store
+    // Each store call takes a moment, as a real keyring's does, so the writes overlap inside
+    // the key lookup instead of finishing one after another.
+    host.credentials.set_faults({.delay = std::chrono::milliseconds(3)});
+    WorkerPool pool(kWrites);
+    CommandDispatcher dispatcher(*host.table, pool);
+
+    std::mutex mutex;
+    std::condition_variable all_done;
+    int finished = 0;
+    std::vector<std::string> keys;
+    for (int i = 0; i < kWrites; ++i) keys.push_back("norv.first." + std::to_string(i));
+    for (const auto& key : keys) {
+      dispatcher.dispatch("quenby_write_storage_value",
+                          {{"key", key}, {"value", "value of " + key}}, [&](CommandReply reply) {
+                            EXPECT_EQ(reply.status, ReplyStatus::ok) << reply.message;
+                            const std::lock_guard lock(mutex);
+                            if (++finished == kWrites) all_done.notify_one();
+                          });
+    }
+    {
+      std::unique_lock lock(mutex);
+      ASSERT_TRUE(
+          all_done.wait_for(lock, std::chrono::minutes(1), [&] { return finished == kWrites; }));
+    }
+    host.credentials.set_faults({});
+    const auto reply = host.run("quenby_read_storage_values", {{"keys", keys}});
+    ASSERT_EQ(reply.status, ReplyStatus::ok) << "round " << round << ": " << reply.message;
+    for (const auto& key : keys) EXPECT_EQ(reply.value.value(key, "<absent>"), "value of " + key);
+    EXPECT_EQ(host.credentials.size(), 1U) << "round " << round;
+  }
+}
+
 TEST(VaultCrash, AKilledWriterLeavesAWholeOldOrNewFile) {
   testing::TempDir temp;
   const platform::FixedDataFolder folder(temp.path());
   platform::MemoryCredentialStore store;
   const storage::Vault vault(folder, store);
-  ASSERT_TRUE(vault.write_value("norv.entries.v1", "initial"));  // creates the vault key the child inherits
+  ASSERT_TRUE(
+      vault.write_value("norv.entries.v1", "initial"));  // creates the vault key the child inherits
   const auto file = temp.path() / "vault" / storage::value_file_name("norv.entries.v1");
 
   std::mt19937 rng(11);
@@ -98,7 +140,8 @@ TEST(VaultCrash, AKilledWriterLeavesAWholeOldOrNewFile) {
       for (unsigned n = 0;; ++n) {
         // Values of 1 KB to 512 KB: the larger ones keep the writer inside a write often.
         const std::size_t size = 1024U << (n % 10);
-        (void)vault.write_value("norv.entries.v1", "value-" + std::to_string(n) + ":" + std::string(size, 'x'));
+        (void)vault.write_value("norv.entries.v1",
+                                "value-" + std::to_string(n) + ":" + std::string(size, 'x'));
       }
     }
     ::usleep(2000 + rng() % 30000);
@@ -164,7 +207,8 @@ TEST(VaultFaults, FailedWritesKeepTheEarlierValueAndLeaveNoTemporaryFile) {
     ::chmod(dir.c_str(), 0500);
     auto readonly = vault.write_value("norv.theme", "dark");
     EXPECT_EQ(readonly.error().message, "Quenby could not save that local vault value.");
-    EXPECT_EQ(vault.remove_value("norv.theme").error().message, "Quenby could not remove that local vault value.");
+    EXPECT_EQ(vault.remove_value("norv.theme").error().message,
+              "Quenby could not remove that local vault value.");
     EXPECT_EQ(read_theme(), "light");
     ::chmod(dir.c_str(), 0700);
   }
@@ -176,7 +220,8 @@ TEST(VaultFaults, FailedWritesKeepTheEarlierValueAndLeaveNoTemporaryFile) {
   const storage::Vault broken(file_in_the_way, store);
   EXPECT_EQ(broken.write_value("norv.theme", "dark").error().message,
             "Quenby could not prepare the local vault folder.");
-  EXPECT_EQ(broken.read_values({"norv.theme"}).error().message, "Quenby could not read the local vault.");
+  EXPECT_EQ(broken.read_values({"norv.theme"}).error().message,
+            "Quenby could not read the local vault.");
 }
 
 }  // namespace

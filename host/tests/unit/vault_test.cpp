@@ -1,3 +1,5 @@
+#include "storage/vault.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -5,7 +7,6 @@
 #include <sstream>
 
 #include "core/base64.hpp"
-#include "storage/vault.hpp"
 #include "support/test_host.hpp"
 
 namespace quenby {
@@ -88,8 +89,10 @@ TEST_F(VaultTest, FileNameAndExactLayout) {
   const std::string payload = doc["payload"];
   EXPECT_EQ(nonce.size(), 16U);
   EXPECT_EQ(base64::decode_standard(payload)->size(), 4U + 16U);  // "dark" + tag
-  const std::string expected = "{\n  \"schema\": \"quenby.encrypted-storage-value\",\n  \"version\": 1,\n"
-                               "  \"nonce\": \"" + nonce + "\",\n  \"payload\": \"" + payload + "\"\n}";
+  const std::string expected =
+      "{\n  \"schema\": \"quenby.encrypted-storage-value\",\n  \"version\": 1,\n"
+      "  \"nonce\": \"" +
+      nonce + "\",\n  \"payload\": \"" + payload + "\"\n}";
   EXPECT_EQ(text, expected);  // two-space indentation, fields in order, no trailing newline
   EXPECT_EQ(text.find("dark"), std::string::npos);
 
@@ -110,22 +113,26 @@ TEST_F(VaultTest, ValuesRoundTripIncludingEmptyAndUnicode) {
   ASSERT_EQ(write("norv.b", "caf\xC3\xA9 \xF0\x9F\x8C\xBF \"quoted\"\n").status, ReplyStatus::ok);
   const auto r = read({"norv.a", "norv.b", "norv.never", "norv.a"});
   ASSERT_EQ(r.status, ReplyStatus::ok) << r.message;
-  EXPECT_EQ(r.value, (json{{"norv.a", ""}, {"norv.b", "caf\xC3\xA9 \xF0\x9F\x8C\xBF \"quoted\"\n"}}));
+  EXPECT_EQ(r.value,
+            (json{{"norv.a", ""}, {"norv.b", "caf\xC3\xA9 \xF0\x9F\x8C\xBF \"quoted\"\n"}}));
 }
 
 TEST_F(VaultTest, ValuesOfEverySizeAroundTheEncodingPiecesRoundTrip) {
   // The file text is built piece by piece (48 KiB of ciphertext each); sizes at and around the
   // piece and base64 group edges, with multi-byte letters placed across them.
   constexpr std::size_t kPiece = 3 * 16 * 1024;
-  for (const std::size_t size : {1UL, 2UL, 3UL, 4UL, 15UL, 16UL, 17UL, kPiece - 17, kPiece - 16,
-                                 kPiece - 1, kPiece, kPiece + 1, kPiece + 2, 2 * kPiece, 3 * kPiece + 5}) {
+  for (const std::size_t size :
+       {1UL, 2UL, 3UL, 4UL, 15UL, 16UL, 17UL, kPiece - 17, kPiece - 16, kPiece - 1, kPiece,
+        kPiece + 1, kPiece + 2, 2 * kPiece, 3 * kPiece + 5}) {
     std::string value(size, 'a');
     for (std::size_t i = 0; i + 1 < size; i += 4093) value.replace(i, 2, "\xC3\xA9");
     ASSERT_EQ(write("norv.size", value).status, ReplyStatus::ok) << size;
     const std::string text = slurp(file_of("norv.size"));
     const json doc = json::parse(text);
-    EXPECT_EQ(storage::serialize_encrypted_value({doc["schema"], 1, doc["nonce"], doc["payload"]}), text);
-    EXPECT_EQ(base64::decode_standard(doc["payload"].get<std::string>())->size(), size + 16) << size;
+    EXPECT_EQ(storage::serialize_encrypted_value({doc["schema"], 1, doc["nonce"], doc["payload"]}),
+              text);
+    EXPECT_EQ(base64::decode_standard(doc["payload"].get<std::string>())->size(), size + 16)
+        << size;
     const auto r = read({"norv.size"});
     ASSERT_EQ(r.status, ReplyStatus::ok) << size << r.message;
     EXPECT_TRUE(r.value["norv.size"] == value) << size;
@@ -134,8 +141,9 @@ TEST_F(VaultTest, ValuesOfEverySizeAroundTheEncodingPiecesRoundTrip) {
 
 TEST_F(VaultTest, DecryptedBytesThatAreNotTextAreRefused) {
   for (const std::string& plain : {std::string("ok \xC3", 4), std::string(100, 'a') + "\xFF",
-                                  std::string("\xED\xA0\x80", 3)}) {
-    const auto record = storage::encrypt_value(host.credentials, "norv.x", plain);
+                                   std::string("\xED\xA0\x80", 3)}) {
+    const auto record = storage::encrypt_value(
+        [&] { return storage::vault_key(host.credentials, host.vault_dir()); }, "norv.x", plain);
     ASSERT_TRUE(record.has_value());
     std::filesystem::create_directories(host.vault_dir());
     spill(file_of("norv.x"), storage::serialize_encrypted_value(*record));
@@ -148,7 +156,8 @@ TEST_F(VaultTest, WholeFilesAreReadAtEverySize) {
   // returned must be one of the file's.
   std::filesystem::create_directories(host.vault_dir());
   const auto path = host.vault_dir() / "sized";
-  for (const std::size_t size : {0UL, 1UL, 15UL, 16UL, 17UL, 31UL, 4095UL, 4096UL, 4097UL, 65537UL}) {
+  for (const std::size_t size :
+       {0UL, 1UL, 15UL, 16UL, 17UL, 31UL, 4095UL, 4096UL, 4097UL, 65537UL}) {
     std::string content(size, '\0');
     for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>('a' + i % 26);
     spill(path, content);
@@ -198,7 +207,8 @@ TEST_F(VaultTest, OnlyTheEarlierVaultKeyIsCopiedForwardAndKept) {
   testing::TestHost fresh;
   fresh.credentials.put(kLegacyVaultId, key);
   std::filesystem::create_directories(fresh.vault_dir());
-  std::filesystem::copy_file(file_of("norv.theme"), fresh.vault_dir() / storage::value_file_name("norv.theme"));
+  std::filesystem::copy_file(file_of("norv.theme"),
+                             fresh.vault_dir() / storage::value_file_name("norv.theme"));
   EXPECT_EQ(fresh.run("quenby_read_storage_values", {{"keys", {"norv.theme"}}}).value,
             (json{{"norv.theme", "dark"}}));
   EXPECT_EQ(fresh.credentials.peek(kVaultId), key);
@@ -253,19 +263,26 @@ TEST_F(VaultTest, DamagedFilesGiveTheirSentences) {
   }
   // The same faults in exactly the written layout (read without a general JSON parse).
   const auto canonical = [&](std::string schema, int version, std::string n, std::string p) {
-    return storage::serialize_encrypted_value({std::move(schema), version, std::move(n), std::move(p)});
+    return storage::serialize_encrypted_value(
+        {std::move(schema), version, std::move(n), std::move(p)});
   };
   const struct {
     std::string text;
     std::string sentence;
   } written_layout[] = {
-      {canonical("quenby.encrypted-storage-value", 2, nonce, payload), "This local vault value uses an unsupported format."},
+      {canonical("quenby.encrypted-storage-value", 2, nonce, payload),
+       "This local vault value uses an unsupported format."},
       {canonical("other", 1, nonce, payload), "This local vault value uses an unsupported format."},
-      {canonical("quenby.encrypted-storage-value", 1, "AAAA", payload), "A local vault value has an invalid encryption nonce."},
-      {canonical("quenby.encrypted-storage-value", 1, "AAA\\\\", payload), "A local vault value is missing its encryption nonce."},
-      {canonical("quenby.encrypted-storage-value", 1, nonce, payload.substr(1)), "A local vault value is missing its encrypted content."},
-      {canonical("quenby.encrypted-storage-value", 1, nonce, flipped), "Quenby could not unlock a local vault value."},
-      {canonical("quenby.encrypted-storage-value", 1, nonce, "\t" + payload.substr(1)), "A local vault value is not readable."},
+      {canonical("quenby.encrypted-storage-value", 1, "AAAA", payload),
+       "A local vault value has an invalid encryption nonce."},
+      {canonical("quenby.encrypted-storage-value", 1, "AAA\\\\", payload),
+       "A local vault value is missing its encryption nonce."},
+      {canonical("quenby.encrypted-storage-value", 1, nonce, payload.substr(1)),
+       "A local vault value is missing its encrypted content."},
+      {canonical("quenby.encrypted-storage-value", 1, nonce, flipped),
+       "Quenby could not unlock a local vault value."},
+      {canonical("quenby.encrypted-storage-value", 1, nonce, "\t" + payload.substr(1)),
+       "A local vault value is not readable."},
   };
   for (const auto& c : written_layout) {
     spill(file_of("norv.x"), c.text);
@@ -276,12 +293,17 @@ TEST_F(VaultTest, DamagedFilesGiveTheirSentences) {
   // An escaped character in the written layout means what JSON says it means.
   char escaped[8];
   std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(payload[0]));
-  spill(file_of("norv.x"), canonical("quenby.encrypted-storage-value", 1, nonce, escaped + payload.substr(1)));
+  spill(file_of("norv.x"),
+        canonical("quenby.encrypted-storage-value", 1, nonce, escaped + payload.substr(1)));
   EXPECT_EQ(read({"norv.x"}).value, (json{{"norv.x", "hello"}}));
 
   // A general JSON layout (other field order, other spacing) reads like the written one.
-  spill(file_of("norv.x"), json{{"payload", payload}, {"version", 1}, {"nonce", nonce},
-                                {"schema", "quenby.encrypted-storage-value"}, {"extra", true}}.dump());
+  spill(file_of("norv.x"), json{{"payload", payload},
+                                {"version", 1},
+                                {"nonce", nonce},
+                                {"schema", "quenby.encrypted-storage-value"},
+                                {"extra", true}}
+                               .dump());
   EXPECT_EQ(read({"norv.x"}).value, (json{{"norv.x", "hello"}}));
 }
 
@@ -321,9 +343,18 @@ TEST_F(VaultTest, VaultKeyFailures) {
     std::optional<std::string> stored_key;
     std::string sentence;
   } cases[] = {
-      {"store unavailable", {.unavailable = true}, std::nullopt, "Quenby could not open the system keychain."},
-      {"store locked", {.locked = true}, std::nullopt, "Quenby could not read the local vault key."},
-      {"cannot save a new key", {.fail_writes = true}, std::nullopt, "Quenby could not save the local vault key."},
+      {"store unavailable",
+       {.unavailable = true},
+       std::nullopt,
+       "Quenby could not open the system keychain."},
+      {"store locked",
+       {.locked = true},
+       std::nullopt,
+       "Quenby could not read the local vault key."},
+      {"cannot save a new key",
+       {.fail_writes = true},
+       std::nullopt,
+       "Quenby could not save the local vault key."},
       {"damaged key", {}, "not base64", "The local vault key is not readable."},
       {"short key", {}, "AAAA", "The local vault key has an unexpected size."},
   };
@@ -333,7 +364,8 @@ TEST_F(VaultTest, VaultKeyFailures) {
     h.credentials.set_faults(c.faults);
     const auto w = h.run("quenby_write_storage_value", {{"key", "norv.x"}, {"value", "v"}});
     EXPECT_EQ(w.message, c.sentence) << c.name;
-    EXPECT_FALSE(std::filesystem::exists(h.vault_dir() / storage::value_file_name("norv.x"))) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(h.vault_dir() / storage::value_file_name("norv.x")))
+        << c.name;
     // A damaged key is reported, never replaced.
     if (c.stored_key) {
       EXPECT_EQ(h.credentials.peek(kVaultId), c.stored_key) << c.name;

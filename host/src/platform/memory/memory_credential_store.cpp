@@ -1,5 +1,7 @@
 #include "platform/memory/memory_credential_store.hpp"
 
+#include <thread>
+
 namespace quenby::platform {
 
 class MemoryCredentialEntry final : public CredentialEntry {
@@ -8,6 +10,7 @@ class MemoryCredentialEntry final : public CredentialEntry {
       : store_(store), key_(std::move(id.service), std::move(id.account)) {}
 
   CredentialOutcome<std::string> read() override {
+    store_.wait_delay();
     const std::lock_guard lock(store_.mutex_);
     if (store_.faults_.locked) return {};
     const auto it = store_.secrets_.find(key_);
@@ -16,6 +19,7 @@ class MemoryCredentialEntry final : public CredentialEntry {
   }
 
   CredentialOutcome<bool> write(std::string_view secret) override {
+    store_.wait_delay();
     const std::lock_guard lock(store_.mutex_);
     if (store_.faults_.locked || store_.faults_.fail_writes) return {};
     store_.secrets_[key_] = std::string(secret);
@@ -23,6 +27,7 @@ class MemoryCredentialEntry final : public CredentialEntry {
   }
 
   CredentialOutcome<bool> remove() override {
+    store_.wait_delay();
     const std::lock_guard lock(store_.mutex_);
     if (store_.faults_.locked || store_.faults_.fail_deletes) return {};
     if (store_.secrets_.erase(key_) == 0) return {.ok = false, .error = CredentialError::no_entry};
@@ -40,6 +45,15 @@ std::unique_ptr<CredentialEntry> MemoryCredentialStore::open(const CredentialEnt
     if (faults_.unavailable) return nullptr;
   }
   return std::make_unique<MemoryCredentialEntry>(*this, id);
+}
+
+void MemoryCredentialStore::wait_delay() const {
+  std::chrono::microseconds delay{};
+  {
+    const std::lock_guard lock(mutex_);
+    delay = faults_.delay;
+  }
+  if (delay.count() > 0) std::this_thread::sleep_for(delay);
 }
 
 void MemoryCredentialStore::set_faults(Faults faults) {

@@ -1,6 +1,7 @@
 #pragma once
 // An in-memory credential store with switchable faults, for tests and tools.
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,6 +18,9 @@ class MemoryCredentialStore final : public CredentialStore {
     bool locked = false;       // every read, write and delete fails
     bool fail_writes = false;  // writes fail, reads work
     bool fail_deletes = false;
+    // How long each read, write and delete takes, as a real store's round trip does; lets
+    // tests overlap calls that a store without delay would finish one after another.
+    std::chrono::microseconds delay{0};
   };
 
   std::unique_ptr<CredentialEntry> open(const CredentialEntryId& id) override;
@@ -28,6 +32,7 @@ class MemoryCredentialStore final : public CredentialStore {
 
  private:
   friend class MemoryCredentialEntry;
+  void wait_delay() const;
   mutable std::mutex mutex_;
   Faults faults_;
   std::map<std::pair<std::string, std::string>, std::string> secrets_;
