@@ -158,3 +158,4 @@ export {
 } from './consent';
 export { TamselCompanion } from './nudges';
 export { GlossaryPopover, type GlossaryPopoverProps, type GlossaryTopic } from './glossary';
+export { BrowserAiExportDialog, type BrowserAiExportChoice } from './browser-export';

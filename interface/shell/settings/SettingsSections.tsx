@@ -1,4 +1,5 @@
 import type { ComponentType } from 'react';
+import { BrowserAiExportDialog } from '../../ai';
 import { useT } from '../../ui';
 import { ScreenFrame } from '../frame/ScreenFrame';
 import { DataTab } from './data/DataTab';
@@ -24,11 +25,16 @@ function ProvidersSection() {
   );
 }
 
+/** The Data tab, with the browser-AI export dialog behind its Markdown card. */
+function DataSection() {
+  return <DataTab browserAiDialog={BrowserAiExportDialog} />;
+}
+
 /** The settings that exist so far, in the order of the settings page's tabs. */
 const sections: readonly SettingsSection[] = [
   { id: 'profile', labelKey: 'settings.tabs.profile', Component: ProfileTab },
   { id: 'providers', labelKey: 'settings.tabs.providers', Component: ProvidersSection },
-  { id: 'data', labelKey: 'settings.tabs.data', Component: DataTab },
+  { id: 'data', labelKey: 'settings.tabs.data', Component: DataSection },
 ];
 
 /** The settings route: each section one after the other, until the page gets its tabs. */

@@ -1,0 +1,150 @@
+// What the journal-for-AI file may hold for an export choice: counts, names and the newest
+// entries, worked out from the lists the journal store already holds.
+
+import {
+  endOfLocalDay,
+  entryTime,
+  parseCalendarDate,
+  type Entry,
+  type Journal,
+} from '../../journal';
+import {
+  contextTitle,
+  defaultFileEntryLimit,
+  isWithheldFromAi,
+  shortDate,
+  type JournalFileScope,
+} from '../context';
+
+/** The export choice a calling screen keeps while it is shown. */
+export interface BrowserAiExportChoice {
+  scope: JournalFileScope;
+  /** Calendar dates as a date input gives them (2026-03-09), or empty. */
+  dateFrom: string;
+  dateTo: string;
+}
+
+export const initialExportChoice: BrowserAiExportChoice = {
+  scope: 'recent30',
+  dateFrom: '',
+  dateTo: '',
+};
+
+export interface ExportPreviewEntry {
+  id: string;
+  title: string;
+  dateLabel: string;
+  journalName: string;
+}
+
+export interface ExportPreview {
+  todayLabel: string;
+  dateLabel: string;
+  entryCount: number;
+  journalCount: number;
+  excludedCount: number;
+  journalNames: string[];
+  entries: ExportPreviewEntry[];
+}
+
+export interface ExportPreviewInput {
+  choice: BrowserAiExportChoice;
+  journals: readonly Journal[];
+  entries: readonly Entry[];
+  now?: Date;
+  locale?: string;
+}
+
+export const unknownJournalName = 'Unknown journal';
+
+function startOfDayBefore(now: Date, days: number): Date {
+  const start = new Date(now.getTime());
+  start.setDate(start.getDate() - days);
+  start.setHours(0, 0, 0, 0);
+  return start;
+}
+
+function window(
+  choice: BrowserAiExportChoice,
+  now: Date,
+  today: string,
+  locale: string | undefined,
+): { from: number; to: number; label: string } | undefined {
+  switch (choice.scope) {
+    case 'past7':
+    case 'recent30': {
+      const start = startOfDayBefore(now, choice.scope === 'past7' ? 7 : 30);
+      return {
+        from: start.getTime(),
+        to: Number.POSITIVE_INFINITY,
+        label: `${shortDate(start, now, locale)} to ${today}`,
+      };
+    }
+    case 'dateRange': {
+      const fromText = choice.dateFrom.trim();
+      const toText = choice.dateTo.trim();
+      const fromDay = fromText ? parseCalendarDate(fromText) : undefined;
+      const toDay = toText ? parseCalendarDate(toText) : undefined;
+      return {
+        from: fromDay ? fromDay.getTime() : Number.NEGATIVE_INFINITY,
+        to: endOfLocalDay(toDay ?? now).getTime(),
+        label: `${fromText || 'Beginning'} to ${toText || today}`,
+      };
+    }
+    default:
+      return undefined;
+  }
+}
+
+/** The preview of one export choice; entries go by their date, newest first. */
+export function exportPreview(input: ExportPreviewInput): ExportPreview {
+  const now = input.now ?? new Date();
+  const { choice, locale } = input;
+  const todayLabel = shortDate(now, now, locale);
+  const bounds = window(choice, now, todayLabel, locale);
+
+  let excludedCount = 0;
+  const kept: { entry: Entry; time: number }[] = [];
+  for (const entry of input.entries) {
+    if (isWithheldFromAi(entry)) {
+      excludedCount += 1;
+      continue;
+    }
+    const time = entryTime(entry);
+    if (bounds) {
+      if (Number.isNaN(time) || time < bounds.from || time > bounds.to) continue;
+    }
+    kept.push({ entry, time: Number.isNaN(time) ? Number.NEGATIVE_INFINITY : time });
+  }
+  kept.sort((a, b) => b.time - a.time);
+  if (choice.scope === 'all' && kept.length > defaultFileEntryLimit) {
+    kept.length = defaultFileEntryLimit;
+  }
+
+  const nameOf = new Map(input.journals.map((journal) => [journal.id, journal.name]));
+  const journalNames: string[] = [];
+  const seen = new Set<string>();
+  const entries = kept.map(({ entry }) => {
+    const journalName = nameOf.get(entry.journalId) ?? unknownJournalName;
+    if (!seen.has(journalName)) {
+      seen.add(journalName);
+      journalNames.push(journalName);
+    }
+    return {
+      id: entry.id,
+      title: contextTitle(entry.title),
+      dateLabel: shortDate(entry.date, now, locale),
+      journalName,
+    };
+  });
+
+  return {
+    todayLabel,
+    dateLabel: bounds?.label ?? 'All eligible entries',
+    entryCount: entries.length,
+    journalCount: journalNames.length,
+    excludedCount,
+    journalNames,
+    entries,
+  };
+}
