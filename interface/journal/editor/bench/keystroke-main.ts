@@ -4,7 +4,8 @@
 //   ENTRIES (10950) stored entries, KEYS (200) key presses, one every PAUSE_MS (60) ms; BREAKDOWN=1 prints where the main
 //   thread's time went by trace slice, PROFILE=1 the hottest functions of a CPU profile first;
 //   DRAFT_PARAGRAPHS (0) restores a draft of that many paragraphs first, so the typing lands in a
-//   long entry.
+//   long entry. NUDGES=auto turns Tamsel's nudges on in automatic mode (a local profile, the
+//   current draft as context), so every key press also restarts the nudge pause.
 import type { CDPSession, Page } from 'playwright-core';
 import { goInApp, ipc, openApp, openWorld } from '../../../e2e/harness';
 import { generateJournal } from '../../bench/generate-journal';
@@ -13,6 +14,7 @@ const keys = Number(process.env.KEYS ?? 200);
 const pauseMs = Number(process.env.PAUSE_MS ?? 60);
 const days = Number(process.env.ENTRIES ?? 10_950);
 const draftParagraphs = Number(process.env.DRAFT_PARAGRAPHS ?? 0);
+const nudges = process.env.NUDGES === 'auto';
 
 interface TraceEvent {
   name: string;
@@ -153,7 +155,19 @@ try {
   if (answer.status !== 200) throw new Error(`Could not store the journal: ${answer.status}`);
   await ipc(world.host, 'quenby_write_storage_value', {
     key: 'norv.aiPrefs',
-    value: JSON.stringify({ setupCompleted: true }),
+    value: JSON.stringify({
+      setupCompleted: true,
+      ...(nudges
+        ? {
+            localProviders: [
+              { id: 'bench-local', kind: 'ollama', model: 'llama3.2:3b', label: 'Ollama' },
+            ],
+            helpers: {
+              nudges: { enabled: true, provider: 'local', scope: 'excerpts', trigger: 'auto' },
+            },
+          }
+        : {}),
+    }),
   });
   if (draftParagraphs > 0) {
     const now = new Date().toISOString();
@@ -228,7 +242,10 @@ try {
   const floor = perKeyTimes(await traceTyping(bare, await bare.context().newCDPSession(bare)));
   await bare.close();
 
-  console.log(`Entries stored: ${entries.length}; draft paragraphs restored: ${draftParagraphs}`);
+  console.log(
+    `Entries stored: ${entries.length}; draft paragraphs restored: ${draftParagraphs}; ` +
+      `nudges: ${nudges ? 'on, automatic' : 'off'}`,
+  );
   console.log(`Key presses traced: ${wall.length} (one every ${pauseMs} ms)`);
   for (const [label, times] of [
     ['thread time', thread],

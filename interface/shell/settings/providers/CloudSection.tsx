@@ -1,5 +1,5 @@
 import { Plus } from 'lucide-react';
-import { useState, type ReactNode } from 'react';
+import { useId, useState, type ReactNode } from 'react';
 import {
   isUsableCloudProfile,
   removeCloudProviderKey,
@@ -32,6 +32,7 @@ function CloudDetail({ profile, present }: { profile: CloudProviderProfile; pres
 /** Cloud profiles that use the user's own account; their keys live in the key store. */
 export function CloudSection({ results }: { results: TestResults }) {
   const store = useAiPrefs();
+  const headingId = useId();
   const profiles = store.prefs.cloudProviders;
   const keys = useKeyPresence(profiles);
   const [adding, setAdding] = useState(false);
@@ -78,8 +79,8 @@ export function CloudSection({ results }: { results: TestResults }) {
 
   const failure = keyFailure || keys.failure;
   return (
-    <section className="q-providers__section" aria-labelledby="q-providers-cloud">
-      <SectionHeader kind="cloud" title={setupTexts.cloudTitle} id="q-providers-cloud" />
+    <section className="q-providers__section" aria-labelledby={headingId}>
+      <SectionHeader kind="cloud" title={setupTexts.cloudTitle} id={headingId} />
       <p className="q-providers__intro">{setupTexts.cloudIntro}</p>
       {profiles.length === 0 && !adding && (
         <p className="q-providers__empty">{setupTexts.cloudEmpty}</p>

@@ -1,5 +1,5 @@
 import { Plus } from 'lucide-react';
-import { useCallback, useState } from 'react';
+import { useCallback, useId, useState } from 'react';
 import {
   checkLocalModelService,
   testConnection,
@@ -29,6 +29,7 @@ async function openDownloadPage(): Promise<void> {
 /** Local profiles served by Ollama on this computer. */
 export function LocalSection({ results }: { results: TestResults }) {
   const store = useAiPrefs();
+  const headingId = useId();
   const profiles = store.prefs.localProviders;
   const [adding, setAdding] = useState(false);
   const [editingId, setEditingId] = useState<string | null>(null);
@@ -85,8 +86,8 @@ export function LocalSection({ results }: { results: TestResults }) {
   );
 
   return (
-    <section className="q-providers__section" aria-labelledby="q-providers-local">
-      <SectionHeader kind="local" title={setupTexts.localTitle} id="q-providers-local" />
+    <section className="q-providers__section" aria-labelledby={headingId}>
+      <SectionHeader kind="local" title={setupTexts.localTitle} id={headingId} />
       <p className="q-providers__intro">{setupTexts.localIntro}</p>
       {profiles.length === 0 && !adding && (
         <p className="q-providers__empty">{setupTexts.localEmpty}</p>
