@@ -8,6 +8,7 @@ import {
   RouterProvider,
 } from '@tanstack/react-router';
 import { act, render, screen } from '@testing-library/react';
+import { useEffect } from 'react';
 import { createPortal } from 'react-dom';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { LanguageProvider, TooltipProvider } from '../../../ui';
@@ -22,7 +23,9 @@ let bodyChanges = 0;
 
 /** A companion that keeps the handle it was given and shows one control in the header. */
 function Probe({ screen: writing, headerSlot }: WritingCompanionProps) {
-  handle = writing;
+  useEffect(() => {
+    handle = writing;
+  }, [writing]);
   return headerSlot && createPortal(<span>companion here</span>, headerSlot);
 }
 
