@@ -159,3 +159,4 @@ export {
 export { TamselCompanion } from './nudges';
 export { GlossaryPopover, type GlossaryPopoverProps, type GlossaryTopic } from './glossary';
 export { BrowserAiExportDialog, type BrowserAiExportChoice } from './browser-export';
+export { ChatScreen } from './chat';

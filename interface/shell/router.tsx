@@ -5,7 +5,7 @@ import {
   redirect,
   type RouterHistory,
 } from '@tanstack/react-router';
-import { TamselCompanion } from '../ai';
+import { ChatScreen, TamselCompanion } from '../ai';
 import { JournalBrowser } from '../journal/browser/JournalBrowser';
 import { EntryRouteScreen, NewEntryScreen } from '../journal/editor';
 import { ScreenFrame } from './frame/ScreenFrame';
@@ -14,7 +14,6 @@ import { pageHead, rootHead } from './routes/head';
 import { RootLayout } from './routes/RootLayout';
 import { ErrorScreen } from './screens/ErrorScreen';
 import { NotFoundScreen } from './screens/NotFoundScreen';
-import { PlaceholderScreen } from './screens/PlaceholderScreen';
 import { VaultForward } from './screens/VaultForward';
 import { WelcomeScreen } from './screens/WelcomeScreen';
 import { SettingsSections } from './settings/SettingsSections';
@@ -79,11 +78,9 @@ const chatRoute = createRoute({
   path: '/chat',
   head: pageHead('Talk to Tamsel — Quenby', 'A quiet chat, only when you want one.'),
   component: () => (
-    <PlaceholderScreen
-      eyebrow="Reflect"
-      title="A quiet chat, only when you want one."
-      text="Tamsel will be here when you invite it."
-    />
+    <ScreenFrame>
+      <ChatScreen />
+    </ScreenFrame>
   ),
 });
 

@@ -1,0 +1,51 @@
+import { useEffect, useRef } from 'react';
+import { chatTexts as texts } from './chat-texts';
+import type { ChatMessage } from './sessions-record';
+
+interface ChatMessagesProps {
+  messages: readonly ChatMessage[];
+  busy: boolean;
+  /** Shows the large Tamsel and the invitation when there are no messages. */
+  showEmpty?: boolean;
+}
+
+/** The conversation, scrolled smoothly to its end whenever a message arrives or busy changes. */
+export function ChatMessages({ messages, busy, showEmpty = false }: ChatMessagesProps) {
+  const end = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    end.current?.scrollIntoView?.({ behavior: 'smooth', block: 'end' });
+  }, [messages.length, busy]);
+
+  if (messages.length === 0 && !busy && showEmpty) {
+    return (
+      <div className="q-chat-empty">
+        <img className="q-chat-picture q-chat-picture--large" src="/tamsel.png" alt="" />
+        <h2>{texts.emptyTitle}</h2>
+        <p className="q-chat-muted">{texts.emptyText}</p>
+      </div>
+    );
+  }
+  return (
+    <ol className="q-chat-messages" aria-label="Messages">
+      {messages.map((message) => (
+        <li key={message.id} className={`q-chat-message q-chat-message--${message.role}`}>
+          {message.role === 'assistant' && (
+            <img className="q-chat-picture q-chat-picture--small" src="/tamsel.png" alt="" />
+          )}
+          <p>{message.text}</p>
+        </li>
+      ))}
+      {busy && (
+        <li className="q-chat-message q-chat-message--assistant" aria-label="Tamsel is replying">
+          <img className="q-chat-picture q-chat-picture--small" src="/tamsel.png" alt="" />
+          <span className="q-chat-dots" aria-hidden="true">
+            <span />
+            <span />
+            <span />
+          </span>
+        </li>
+      )}
+      <div ref={end} />
+    </ol>
+  );
+}

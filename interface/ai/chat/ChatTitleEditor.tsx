@@ -1,0 +1,40 @@
+import { useState } from 'react';
+import { chatTexts as texts } from './chat-texts';
+
+interface ChatTitleEditorProps {
+  title: string;
+  onSave(title: string): void;
+  onCancel(): void;
+}
+
+/** The rename field of a chat: Enter or "Save chat title" saves, Escape cancels. */
+export function ChatTitleEditor({ title, onSave, onCancel }: ChatTitleEditorProps) {
+  const [text, setText] = useState(title);
+  return (
+    <form
+      className="q-chat-rename"
+      onSubmit={(event) => {
+        event.preventDefault();
+        onSave(text);
+      }}
+    >
+      <input
+        aria-label={texts.chatTitleField}
+        value={text}
+        // Renaming was asked for right here, so the field takes the focus.
+        autoFocus
+        maxLength={200}
+        onChange={(event) => setText(event.target.value)}
+        onKeyDown={(event) => {
+          if (event.key === 'Escape') onCancel();
+        }}
+      />
+      <button type="submit" className="q-button q-button--primary">
+        {texts.saveTitle}
+      </button>
+      <button type="button" className="q-button q-button--quiet" onClick={onCancel}>
+        {texts.cancelRename}
+      </button>
+    </form>
+  );
+}
