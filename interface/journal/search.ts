@@ -2,14 +2,7 @@
 // shows where it matched.
 
 import { excerptOf } from './body-text';
-import {
-  entryMemo,
-  listIndex,
-  memoPlain,
-  memoSearch,
-  searchColumns,
-  type ListIndex,
-} from './entry-memo';
+import { entryMemo, memoPlain, memoSearch, searchColumns, type ListIndex } from './entry-memo';
 import type { Entry } from './records';
 import { mayContain, normaliseSearchText, trigramMask, trigramWords } from './search-text';
 
@@ -64,15 +57,6 @@ export function searchMatches(index: ListIndex, normalisedText: string): Int32Ar
   matches.set(normalisedText, result);
   if (matches.size > rememberedSearches) matches.delete(matches.keys().next().value!);
   return result;
-}
-
-/**
- * The places in `entries` (ascending) of the entries whose search text holds `normalisedText`,
- * found with the same index and remembered searches as the browser's query. The AI context uses
- * it to skip entries that cannot hold a word of a message.
- */
-export function entriesHoldingText(entries: readonly Entry[], normalisedText: string): Int32Array {
-  return searchMatches(listIndex(entries), normalisedText);
 }
 
 interface FoldedText {

@@ -4,6 +4,7 @@ import { entry } from '../../journal/testing/fixtures';
 import { approvedRequestText } from './approved-text';
 import { buildChatDraft, chatPrompt } from './chat-draft';
 import { buildDraft } from './draft';
+import { warmChatContext } from './journal-context';
 import type { AiRequestDraft, ContextEntry } from './types';
 
 const now = new Date(2026, 2, 10, 12, 0);
@@ -297,5 +298,30 @@ describe('approved request text', () => {
         'Short.',
       ].join('\n'),
     );
+  });
+});
+
+describe('warming the chat context', () => {
+  it('works through the bodies a slice at a time, and stops when told', () => {
+    const entries = Array.from({ length: 30 }, (_unused, index) =>
+      entry({ body: `<p>tide ${index}</p>`, createdAt: hoursAgo(index + 1) }),
+    );
+    const queue: (() => void)[] = [];
+    warmChatContext(entries, (work) => queue.push(work), 0);
+    let steps = 0;
+    while (queue.length > 0) {
+      queue.shift()!();
+      steps += 1;
+    }
+    // With no time to spare, one body a step, then one step for the index.
+    expect(steps).toBe(31);
+    expect(chat(entries, { message: 'tide' }).context).toHaveLength(10);
+
+    const stoppedQueue: (() => void)[] = [];
+    const stop = warmChatContext([...entries], (work) => stoppedQueue.push(work), 0);
+    stoppedQueue.shift()!();
+    stop();
+    stoppedQueue.shift()?.();
+    expect(stoppedQueue).toEqual([]);
   });
 });

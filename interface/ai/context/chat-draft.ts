@@ -3,7 +3,8 @@
 
 import { endOfLocalDay, parseCalendarDate, type Entry } from '../../journal';
 import { chatScopeRules, inferTimeWindow } from './chat-scopes';
-import { contextEntriesNewestFirst, journalTermScreen } from './journal-context';
+import { journalSubset, journalTermCounts, preparedNewestFirst } from './journal-context';
+import type { PreparedEntries } from './prepared';
 import { buildDraft } from './draft';
 import type { AiRequestDraft, ChatScope, ContextEntry, DateRange, ProviderKind } from './types';
 
@@ -75,26 +76,27 @@ export function chatPrompt(input: {
   return lines.join('\n');
 }
 
-function inDateRange(entries: readonly ContextEntry[], range: DateRange | undefined) {
+function inDateRange(prepared: PreparedEntries, range: DateRange | undefined): PreparedEntries {
   const fromText = boundOf(range?.from);
   const toText = boundOf(range?.to);
   // A bound that names no day is as open as a missing one.
-  const from = fromText ? parseCalendarDate(fromText)?.getTime() : undefined;
+  const from = (fromText ? parseCalendarDate(fromText)?.getTime() : undefined) ?? -Infinity;
   const toDay = toText ? parseCalendarDate(toText) : undefined;
-  const to = toDay ? endOfLocalDay(toDay).getTime() : undefined;
-  return entries.filter((entry) => {
-    const time = Date.parse(entry.createdAt);
-    if (Number.isNaN(time)) return false;
-    return (from === undefined || time >= from) && (to === undefined || time <= to);
+  const to = toDay ? endOfLocalDay(toDay).getTime() : Infinity;
+  const places: number[] = [];
+  // An entry without a valid creation time fails both comparisons and is dropped.
+  prepared.times.forEach((time, at) => {
+    if (time >= from && time <= to) places.push(at);
   });
+  return journalSubset(prepared, places);
 }
 
 /** The request draft of one chat message. */
 export function buildChatDraft(input: ChatDraftInput): AiRequestDraft {
   const rule = chatScopeRules[input.scope];
-  let entries: readonly ContextEntry[] = [];
+  let entries: readonly ContextEntry[] | PreparedEntries = [];
   if (input.scope !== 'noJournalContext') {
-    entries = contextEntriesNewestFirst(input.entries);
+    entries = preparedNewestFirst(input.entries);
     if (input.scope === 'dateRange') entries = inDateRange(entries, input.dateRange);
   }
   const timeWindowDays =
@@ -110,6 +112,6 @@ export function buildChatDraft(input: ChatDraftInput): AiRequestDraft {
     providerLabel: input.providerLabel,
     policy: { ...rule.policy, ...(timeWindowDays !== undefined ? { timeWindowDays } : {}) },
     now: input.now,
-    termScreen: journalTermScreen(input.entries),
+    termScreen: journalTermCounts,
   });
 }

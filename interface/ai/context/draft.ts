@@ -2,6 +2,7 @@
 
 import { queryTerms } from './query-terms';
 import { newDraftId } from './ids';
+import type { PreparedEntries } from './prepared';
 import { selectContext, type TermScreen } from './selection';
 import type {
   AiPermission,
@@ -31,7 +32,7 @@ export interface DraftInput {
   prompt: string;
   /** What entries are scored against: the message for chat, the prompt for nudges. */
   queryText: string;
-  entries: readonly ContextEntry[];
+  entries: readonly ContextEntry[] | PreparedEntries;
   /** The provider kind the user chose, used when the permission asks every time. */
   selectedProviderKind?: ProviderKind;
   providerLabel?: string;

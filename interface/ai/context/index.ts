@@ -9,6 +9,7 @@ export { downloadTextFile } from './download';
 export { buildDraft, draftTexts, type DraftInput } from './draft';
 export { excerpt } from './excerpt';
 export { newDraftId, randomRequestId } from './ids';
+export { contextEntriesNewestFirst, warmChatContext } from './journal-context';
 export {
   defaultFileCharacterBudget,
   defaultFileEntryLimit,
@@ -20,7 +21,6 @@ export {
   type JournalFileScope,
   type JournalFileSource,
 } from './journal-file';
-export { contextEntriesNewestFirst } from './journal-context';
 export { contextImageLabel } from './plain-text';
 export { defaultSelectionPolicy, resolvePolicy } from './policy';
 export {

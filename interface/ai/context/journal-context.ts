@@ -1,60 +1,256 @@
-// Context entries of the journal store's entry list, with what the journal already keeps for
-// that list: its search index tells which entries cannot hold a word of a message.
+// The journal store's entries as the selection reads them, answered from what the journal
+// already keeps for its browser: each entry's search text (title, body words, tags, moods and
+// journal, folded to lower case) tells whether the body has text and how often it holds a word,
+// and the search index tells which entries cannot hold a word at all. A body is rendered to plain
+// text only when its excerpt is taken.
 
-import { entriesHoldingText, type Entry } from '../../journal';
-import { contextEntryOf, readsLikeJournalText } from './context-entry';
+import {
+  entryPlainText,
+  entrySearchText,
+  normaliseSearchText,
+  plainTextFromBody,
+  type Entry,
+} from '../../journal';
+import { bodyWordsOf, termCounts, wordIndexOf, type BodyWords, type WordIndex } from './body-words';
+import { contextEntryOf } from './context-entry';
+import { contextImageLabel } from './plain-text';
+import { preparedSubset, type ContextEntryHead, type PreparedEntries } from './prepared';
+import { countOccurrences, occurrenceCap } from './scoring';
 import type { TermScreen } from './selection';
 import type { ContextEntry } from './types';
 
+// Where an entry's body lies in its search text. The search text is the folded title, body
+// words and ids, each part folded on its own and joined by single spaces; so the body starts
+// after the folded title and ends before the folded ids. Bodies with pictures or other media
+// read differently for the AI ("[Image included, ...]"), so they are rendered instead.
+interface BodyView {
+  /** The search text, when the body is read from it. */
+  search?: string;
+  start: number;
+  end: number;
+  /** The body rendered for the AI, lower-cased, when it is not read from the search text. */
+  lower?: string;
+}
+
+function bodyViewOf(entry: Entry): BodyView {
+  const search = entrySearchText(entry);
+  const head = normaliseSearchText(entry.title);
+  const tail = normaliseSearchText(
+    [...entry.moodIds, ...entry.topicIds, entry.journalId].join(' '),
+  );
+  const start = head ? head.length + 1 : 0;
+  const end = search.length - (tail ? tail.length + 1 : 0);
+  const framed = search.startsWith(head) && search.endsWith(tail);
+  if (framed && !(end > start && search.includes('[image', start))) {
+    return { search, start, end: Math.max(start, end) };
+  }
+  const lower = plainTextFromBody(entry.body, contextImageLabel).trim().toLocaleLowerCase();
+  return { start: 0, end: lower.length, lower };
+}
+
+// The words of each body, kept per entry object (entries are values, so a new list reuses the
+// words of every entry it shares with the last one).
+const wordsOf = new WeakMap<Entry, { body: string; title: string; words: BodyWords }>();
+
+function bodyWordsOfEntry(entry: Entry, view: BodyView): BodyWords {
+  const known = wordsOf.get(entry);
+  if (known && known.body === entry.body && known.title === entry.title) return known.words;
+  const folded = view.lower ?? view.search!.slice(view.start, view.end);
+  const words = bodyWordsOf(folded);
+  wordsOf.set(entry, { body: entry.body, title: entry.title, words });
+  return words;
+}
+
+function lazy<T>(count: number, make: (at: number) => T): (at: number) => T {
+  const made = new Array<T | undefined>(count);
+  return (at) => (made[at] ??= make(at));
+}
+
+function headOf(entry: Entry): ContextEntryHead {
+  return {
+    id: entry.id,
+    title: entry.title,
+    createdAt: entry.createdAt || entry.date,
+    journalId: entry.journalId,
+    tags: entry.topicIds,
+    private: entry.private === true,
+    locked: entry.locked === true,
+    excludedFromAi: entry.excludedFromAi === true,
+  };
+}
+
+/** The entries at the given places of the list, in that order, read through their search texts. */
+function preparedJournal(
+  entries: readonly Entry[],
+  order: readonly number[],
+): { prepared: PreparedEntries; words: (at: number) => BodyWords } {
+  const count = order.length;
+  const entryAt = (at: number) => entries[order[at]!]!;
+  const heads = order.map((place) => headOf(entries[place]!));
+  const view = lazy(count, (at) => bodyViewOf(entryAt(at)));
+  const text = lazy(count, (at) => {
+    const entry = entryAt(at);
+    return (
+      view(at).lower === undefined
+        ? entryPlainText(entry)
+        : plainTextFromBody(entry.body, contextImageLabel)
+    ).trim();
+  });
+  const prepared: PreparedEntries = {
+    heads,
+    times: Float64Array.from(heads, (head) => Date.parse(head.createdAt)),
+    hasText: (at) => {
+      const { start, end } = view(at);
+      return end > start;
+    },
+    text,
+    lowerText: (at) => view(at).lower ?? text(at).toLocaleLowerCase(),
+    lowerTitle: lazy(count, (at) => heads[at]!.title.toLocaleLowerCase()),
+    lowerTags: lazy(count, (at) => heads[at]!.tags.join(' ').toLocaleLowerCase()),
+    countInBody: (at, term, cap) => {
+      const { search, start, end, lower } = view(at);
+      if (lower !== undefined) return countOccurrences(lower, term, cap);
+      let found = 0;
+      let from = search!.indexOf(term, start);
+      while (from >= 0 && from + term.length <= end && found < cap) {
+        found += 1;
+        from = search!.indexOf(term, from + term.length);
+      }
+      return found;
+    },
+  };
+  return { prepared, words: (at) => bodyWordsOfEntry(entryAt(at), view(at)) };
+}
+
 interface ListContext {
   entries: readonly Entry[];
-  /** The context entry of each entry, in store order. */
-  made: ContextEntry[];
-  newestFirst: ContextEntry[];
+  /** The list place of each entry in newest-first order. */
+  order: readonly number[];
+  newestFirst: PreparedEntries;
+  /** The words of every body, by place in newest-first order; made at the first message. */
+  words: () => WordIndex;
+  /** The words of one body, by place in newest-first order. */
+  bodyWords: (at: number) => BodyWords;
 }
 
 const listContexts = new WeakMap<readonly Entry[], ListContext>();
 
-function stillCurrent(known: ListContext, entries: readonly Entry[]): boolean {
-  if (known.entries.length !== entries.length) return false;
-  for (let at = 0; at < entries.length; at += 1) {
-    // The same entry object, and (in case it was changed in place) the same context entry.
-    const entry = entries[at]!;
-    if (known.entries[at] !== entry || contextEntryOf(entry) !== known.made[at]) return false;
-  }
+// For prepared entries made from a journal list: the list's word index, and each entry's place
+// in the newest-first order the index follows.
+const listPlaces = new WeakMap<PreparedEntries, { places: Int32Array; list: ListContext }>();
+
+function sameEntries(known: readonly Entry[], entries: readonly Entry[]): boolean {
+  if (known.length !== entries.length) return false;
+  for (let at = 0; at < entries.length; at += 1) if (known[at] !== entries[at]) return false;
   return true;
 }
 
 /**
- * The context entries of a journal's entries, newest created first (entries without a valid
- * creation time last, ties in list order). Kept per list, so a chat sorts once, not per message.
+ * A journal's entries newest created first (entries without a valid creation time last, ties in
+ * list order), prepared for the selection. Kept per list: entries are values, replaced rather
+ * than changed, so the same list holds the same entries.
  */
-export function contextEntriesNewestFirst(entries: readonly Entry[]): readonly ContextEntry[] {
+export function preparedNewestFirst(entries: readonly Entry[]): PreparedEntries {
   const known = listContexts.get(entries);
-  if (known && stillCurrent(known, entries)) return known.newestFirst;
-  const made = entries.map(contextEntryOf);
-  const keys = new Float64Array(made.length);
-  made.forEach((entry, at) => {
-    const time = Date.parse(entry.createdAt);
-    keys[at] = Number.isNaN(time) ? Number.NEGATIVE_INFINITY : time;
+  if (known && sameEntries(known.entries, entries)) return known.newestFirst;
+  const keys = Float64Array.from(entries, (entry) => {
+    const time = Date.parse(entry.createdAt || entry.date);
+    return Number.isNaN(time) ? Number.NEGATIVE_INFINITY : time;
   });
-  const order = made.map((_entry, at) => at);
+  const order = entries.map((_entry, at) => at);
   order.sort((a, b) => keys[b]! - keys[a]! || a - b);
-  const newestFirst = order.map((at) => made[at]!);
-  listContexts.set(entries, { entries: [...entries], made, newestFirst });
+  const { prepared: newestFirst, words } = preparedJournal(entries, order);
+  let index: WordIndex | undefined;
+  const list: ListContext = {
+    entries: [...entries],
+    order,
+    newestFirst,
+    words: () => (index ??= wordIndexOf(order.map((_place, at) => words(at)))),
+    bodyWords: words,
+  };
+  listPlaces.set(newestFirst, {
+    places: Int32Array.from(order, (_place, at) => at),
+    list,
+  });
+  listContexts.set(entries, list);
   return newestFirst;
 }
 
+/** The context entries of a journal's entries, newest created first; `limit` of them at most. */
+export function contextEntriesNewestFirst(
+  entries: readonly Entry[],
+  limit = entries.length,
+): ContextEntry[] {
+  preparedNewestFirst(entries);
+  const { order } = listContexts.get(entries)!;
+  return order.slice(0, Math.max(0, limit)).map((place) => contextEntryOf(entries[place]!));
+}
+
+/** The prepared entries at the given places of `prepared`, still screened by the journal. */
+export function journalSubset(
+  prepared: PreparedEntries,
+  places: readonly number[],
+): PreparedEntries {
+  const subset = preparedSubset(prepared, places);
+  const known = listPlaces.get(prepared);
+  if (known) {
+    listPlaces.set(subset, {
+      places: Int32Array.from(places, (at) => known.places[at]!),
+      list: known.list,
+    });
+  }
+  return subset;
+}
+
 /**
- * Screens the context entries of `entries` by the journal's search index: an entry whose search
- * text (title, plain body, tags and more, lower-cased) lacks a term cannot hold it in its title,
- * tags or body either. Entries with pictures read differently for the AI, so they are never
- * screened out.
+ * How often each word of a message occurs in the body of every entry prepared from a journal
+ * list, from the list's word index: exact, and without reading a body.
  */
-export function journalTermScreen(entries: readonly Entry[]): TermScreen {
-  return (term) => {
-    const holding = new Set<ContextEntry>();
-    for (const at of entriesHoldingText(entries, term)) holding.add(contextEntryOf(entries[at]!));
-    return (entry) => holding.has(entry) || !readsLikeJournalText(entry);
+export const journalTermCounts: TermScreen = (terms, prepared) => {
+  const known = listPlaces.get(prepared);
+  if (!known) return undefined;
+  const index = known.list.words();
+  const total = known.list.newestFirst.heads.length;
+  const { places } = known;
+  const bodyCounts = terms.map((term) => {
+    const byPlace = termCounts(index, total, term, occurrenceCap);
+    return Uint8Array.from(places, (place) => byPlace[place]!);
+  });
+  return { bodyCounts };
+};
+
+/**
+ * Works out, a few milliseconds at a time, what the first chat message over `entries` would
+ * otherwise work out at once (every body's words), so that a chat screen can start it when it
+ * opens. Returns a function that stops it. A message sent before it is done finishes the rest.
+ */
+export function warmChatContext(
+  entries: readonly Entry[],
+  later: (work: () => void) => void = (work) => void setTimeout(work, 0),
+  sliceMs = 6,
+): () => void {
+  let stopped = false;
+  let at = 0;
+  const step = () => {
+    if (stopped) return;
+    preparedNewestFirst(entries);
+    const list = listContexts.get(entries);
+    if (!list) return;
+    const started = performance.now();
+    const total = list.order.length;
+    // At least one body a step, however short the slice.
+    do {
+      if (at < total) list.bodyWords(at);
+      at += 1;
+    } while (at < total && performance.now() - started < sliceMs);
+    if (at < total) later(step);
+    else
+      later(() => {
+        if (!stopped) list.words();
+      });
+  };
+  later(step);
+  return () => {
+    stopped = true;
   };
 }

@@ -7,13 +7,17 @@ import { describe, expect, it } from 'vitest';
 import type { Entry, Journal } from '../../journal';
 import { approvedRequestText } from './approved-text';
 import { buildChatDraft } from './chat-draft';
-import { inferTimeWindow } from './chat-scopes';
 import { buildDraft } from './draft';
-import { contextEntriesNewestFirst } from './journal-context';
+import {
+  contextEntriesNewestFirst,
+  journalTermCounts,
+  preparedNewestFirst,
+} from './journal-context';
+import { prepareEntries } from './prepared';
 import { journalForAiFile, type JournalFileScope } from './journal-file';
 import { contextPreview } from './preview';
 import { chatScopes as chatScopeIds } from '../prefs';
-import type { AiRequestDraft, ContextBudget } from './types';
+import type { AiRequestDraft, ContextBudget, ContextEntry } from './types';
 
 const now = new Date(2026, 2, 10, 12, 0);
 const dayMs = 86_400_000;
@@ -46,22 +50,34 @@ const entrySketch = fc.record({
   picture: fc.boolean(),
   length: fc.nat(1500),
   topicIds: fc.subarray(['rest', 'work', 'sea']),
+  moodIds: fc.subarray(['calm', 'tide']),
+  // How the words are set apart, and whether they shout.
+  separator: fc.constantFrom(' ', '  ', '\n', '\t', ' &nbsp; ', '<br>'),
+  upper: fc.boolean(),
+  title: fc.constantFrom('', '  ', 'Tide  Pool ', '\tQuiet'),
+  empty: fc.nat(9).map((roll) => roll === 0),
 });
 
-const journalArbitrary = fc.array(entrySketch, { maxLength: 40 }).map((sketches) =>
-  sketches.map((sketch, index): Entry => {
+type EntrySketch = typeof entrySketch extends fc.Arbitrary<infer T> ? T : never;
+
+function journalOf(sketches: readonly EntrySketch[]): Entry[] {
+  return sketches.map((sketch, index): Entry => {
     const [mark, alt] = marks(index);
-    const text = [mark, ...sketch.words, 'x'.repeat(sketch.length), mark].join(' ');
+    const separator = sketch.html ? sketch.separator : sketch.separator.replace(/&nbsp;|<br>/, '');
+    const said = sketch.upper ? sketch.words.map((word) => word.toUpperCase()) : sketch.words;
+    const text = [mark, ...said, 'x'.repeat(sketch.length), mark].join(separator);
     const time = new Date(now.getTime() - sketch.ageDays * dayMs).toISOString();
-    const body = sketch.html
-      ? `<p>${text}</p>${sketch.picture ? `<img alt="${sketch.words.length % 2 ? alt : ''}" src="a.png">` : ''}`
-      : text;
+    const picture = sketch.picture
+      ? `<img alt="${sketch.words.length % 2 ? alt : ''}" src="a.png">`
+      : '';
+    let body = sketch.html ? `<p>${text}</p>${picture}` : text;
+    if (sketch.empty) body = sketch.html ? '<p> </p>' : ' \n ';
     return {
       id: `e-${index}`,
       date: sketch.validTime ? time : 'not a date',
-      title: `${mark} ${sketch.words[0] ?? ''}`,
+      title: `${mark} ${sketch.title}${sketch.words[0] ?? ''}`,
       body,
-      moodIds: [],
+      moodIds: sketch.moodIds,
       topicIds: sketch.topicIds,
       journalId: 'everyday',
       createdAt: sketch.validTime ? time : '',
@@ -70,8 +86,10 @@ const journalArbitrary = fc.array(entrySketch, { maxLength: 40 }).map((sketches)
       locked: sketch.locked,
       excludedFromAi: sketch.excludedFromAi,
     };
-  }),
-);
+  });
+}
+
+const journalArbitrary = fc.array(entrySketch, { maxLength: 40 }).map(journalOf);
 
 const withheld = (entry: Entry) => entry.private || entry.locked || entry.excludedFromAi;
 
@@ -176,14 +194,64 @@ describe('privacy rules over generated journals', () => {
     );
   });
 
-  it('choose the same context with or without the journal search index screening entries', () => {
+  it('read and count in bodies through the journal search texts exactly as in the rendered text', () => {
     fc.assert(
       fc.property(
         journalArbitrary,
-        fc.array(fc.constantFrom(...words, ...pictureWords), { minLength: 1, maxLength: 6 }),
-        (entries, messageWords) => {
-          const message = messageWords.join(' ');
-          const screened = buildChatDraft({
+        fc.uniqueArray(fc.constantFrom(...words, ...pictureWords, 'calm', 'rest', 'mark1x', 'x'), {
+          minLength: 1,
+          maxLength: 6,
+        }),
+        (entries, terms) => {
+          const prepared = preparedNewestFirst(entries);
+          const rendered = prepareEntries(contextEntriesNewestFirst(entries));
+          const counted = journalTermCounts(terms, prepared)!;
+          prepared.heads.forEach((head, at) => {
+            const { body: _body, ...renderedHead } = rendered.heads[at] as ContextEntry;
+            expect(head).toEqual(renderedHead);
+            expect(prepared.hasText(at)).toBe(rendered.hasText(at));
+            expect(prepared.text(at)).toBe(rendered.text(at));
+            terms.forEach((term, index) => {
+              const expected = rendered.countInBody(at, term, 6);
+              expect([head.id, term, prepared.countInBody(at, term, 6)]).toEqual([
+                head.id,
+                term,
+                expected,
+              ]);
+              // The word index counts the same without reading the body.
+              expect([head.id, term, counted.bodyCounts[index]![at]]).toEqual([
+                head.id,
+                term,
+                expected,
+              ]);
+            });
+          });
+        },
+      ),
+      { numRuns: 150 },
+    );
+  });
+
+  it('choose the same context through the word index as by reading every body', () => {
+    fc.assert(
+      fc.property(
+        fc.array(entrySketch, { minLength: 300, maxLength: 330 }),
+        fc.uniqueArray(fc.constantFrom(...words, ...pictureWords, 'calm', 'rest'), {
+          minLength: 1,
+          maxLength: 6,
+        }),
+        (sketches, terms) => {
+          // Mostly entries the privacy rules let through, so that enough are eligible for the
+          // word index to be used.
+          const entries = journalOf(
+            sketches.map((sketch, index) =>
+              index % 8 === 0
+                ? sketch
+                : { ...sketch, private: false, locked: false, excludedFromAi: false },
+            ),
+          );
+          const message = terms.join(' ');
+          const indexed = buildChatDraft({
             message,
             entries,
             providerKind: 'local',
@@ -191,9 +259,9 @@ describe('privacy rules over generated journals', () => {
             scope: 'relevant',
             now,
           });
-          const plain = buildDraft({
+          const read = buildDraft({
             permission: { featureId: 'chat', mode: 'localOnly' },
-            prompt: screened.prompt,
+            prompt: indexed.prompt,
             queryText: message,
             entries: contextEntriesNewestFirst(entries),
             providerLabel: 'Local',
@@ -201,15 +269,15 @@ describe('privacy rules over generated journals', () => {
               maxEntries: 10,
               maxCharactersPerEntry: 900,
               maxTotalCharacters: 7000,
-              timeWindowDays: inferTimeWindow(message),
+              timeWindowDays: indexed.contextBudget.timeWindowDays,
             },
             now,
           });
-          expect(screened.context).toEqual(plain.context);
-          expect(screened.contextBudget).toEqual(plain.contextBudget);
+          expect(indexed.context).toEqual(read.context);
+          expect(indexed.contextBudget).toEqual(read.contextBudget);
         },
       ),
-      { numRuns: 150 },
+      { numRuns: 15 },
     );
   });
 });

@@ -26,7 +26,8 @@ export function countOccurrences(text: string, term: string, cap: number): numbe
 export interface ScoredTexts {
   title(): string;
   tags(): string;
-  body(): string;
+  /** Non-overlapping occurrences of the term in the body, counting at most `cap`. */
+  countInBody(term: string, cap: number): number;
 }
 
 export interface Score {
@@ -43,8 +44,8 @@ export function scoreEntry(
   terms: readonly string[],
   strategy: SelectionStrategy,
   now: number,
-  /** False when the entry's title, tags and body certainly do not hold the term at that place. */
-  mayHold?: (termIndex: number) => boolean,
+  /** Bit i clear: the entry's title, tags and body certainly do not hold term i. */
+  mayHold = -1,
 ): Score {
   if (strategy === 'manual') return { score: 1, reason: 'manual' };
   const recency = recencyWeight(createdTime, now);
@@ -52,11 +53,11 @@ export function scoreEntry(
   const start = 0.18 * recency;
   let score = start;
   for (let index = 0; index < terms.length; index += 1) {
-    if (mayHold && !mayHold(index)) continue;
+    if (((mayHold >>> index) & 1) === 0) continue;
     const term = terms[index]!;
     if (texts.title().includes(term)) score += 4;
     if (texts.tags().includes(term)) score += 3;
-    const found = countOccurrences(texts.body(), term, occurrenceCap);
+    const found = texts.countInBody(term, occurrenceCap);
     if (found > 0) score += 1 + 0.2 * found;
   }
   return { score, reason: score > start ? 'relevant' : 'recent' };
@@ -65,25 +66,28 @@ export function scoreEntry(
 /** Scores within this of each other count as equal; the newer entry then goes first. */
 export const scoreTolerance = 0.001;
 
-export interface Ranked {
-  score: number;
-  /** Creation time in milliseconds; NaN when not valid. */
-  time: number;
-}
-
 // An entry without a valid creation time counts as the oldest.
 function timeKey(time: number): number {
   return Number.isNaN(time) ? Number.NEGATIVE_INFINITY : time;
 }
 
-/** Sorts in place: newest first for `newest`, else by score with the newer entry on a tie. */
-export function orderRanked<T extends Ranked>(ranked: T[], strategy: SelectionStrategy): T[] {
+/**
+ * The places 0..n-1 in order: newest first for `newest`, else by score, the newer entry first
+ * when two scores are within the tolerance. Equal places keep their given order.
+ */
+export function rankOrder(
+  scores: ArrayLike<number>,
+  times: ArrayLike<number>,
+  strategy: SelectionStrategy,
+): number[] {
+  const order = Array.from({ length: times.length }, (_unused, at) => at);
+  const keys = Float64Array.from(times, timeKey);
   if (strategy === 'newest') {
-    return ranked.sort((a, b) => timeKey(b.time) - timeKey(a.time) || 0);
+    return order.sort((a, b) => keys[b]! - keys[a]! || a - b);
   }
-  return ranked.sort((a, b) => {
-    if (Math.abs(a.score - b.score) > scoreTolerance) return b.score - a.score;
-    const newer = timeKey(b.time) - timeKey(a.time);
-    return Number.isNaN(newer) ? 0 : newer;
+  return order.sort((a, b) => {
+    const byScore = scores[b]! - scores[a]!;
+    if (Math.abs(byScore) > scoreTolerance) return byScore;
+    return keys[b]! - keys[a]! || a - b;
   });
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { queryTerms } from './query-terms';
-import { orderRanked, recencyWeight, scoreEntry } from './scoring';
+import { countOccurrences, rankOrder, recencyWeight, scoreEntry } from './scoring';
 import { selectContext } from './selection';
 import { estimateTokens } from './tokens';
 import type { ContextEntry } from './types';
@@ -58,7 +58,7 @@ describe('scoring', () => {
   const texts = (title: string, tags: string, body: string) => ({
     title: () => title,
     tags: () => tags,
-    body: () => body,
+    countInBody: (term: string, cap: number) => countOccurrences(body, term, cap),
   });
   const today = now.getTime();
 
@@ -103,19 +103,17 @@ describe('scoring', () => {
   });
 
   it('orders near-equal scores by creation time, newer first', () => {
-    const ranked = [
-      { id: 'older, a hair higher', score: 2.0004, time: 1000 },
-      { id: 'newer', score: 2.0, time: 2000 },
-      { id: 'best', score: 3, time: 0 },
-      { id: 'no time', score: 2.0, time: Number.NaN },
-    ];
-    expect(orderRanked(ranked, 'relevant').map((item) => item.id)).toEqual([
+    const ids = ['older, a hair higher', 'newer', 'best', 'no time'];
+    const scores = [2.0004, 2.0, 3, 2.0];
+    const times = [1000, 2000, 0, Number.NaN];
+    const named = (order: number[]) => order.map((at) => ids[at]);
+    expect(named(rankOrder(scores, times, 'relevant'))).toEqual([
       'best',
       'newer',
       'older, a hair higher',
       'no time',
     ]);
-    expect(orderRanked(ranked, 'newest').map((item) => item.id)).toEqual([
+    expect(named(rankOrder(scores, times, 'newest'))).toEqual([
       'newer',
       'older, a hair higher',
       'best',

@@ -4,7 +4,8 @@
 
 import { excerpt } from './excerpt';
 import { resolvePolicy } from './policy';
-import { orderRanked, scoreEntry, type ScoredTexts } from './scoring';
+import { prepareEntries, type PreparedEntries } from './prepared';
+import { fullRanking, lazyRanking, type RankingInput } from './ranking';
 import { estimateTokens } from './tokens';
 import type {
   ContextBudget,
@@ -13,7 +14,6 @@ import type {
   ExcludedContextItem,
   ExclusionReason,
   SelectionPolicy,
-  SelectionReason,
 } from './types';
 
 export const untitledEntryTitle = 'Untitled entry';
@@ -52,41 +52,63 @@ export function contextTitle(title: string): string {
   return title.trim() || untitledEntryTitle;
 }
 
-// What the selection works out for a context entry is kept with it: context entries are made
-// once per entry object and never change, so later requests over the same journal reuse it.
-interface Derived extends ScoredTexts {
-  /** Creation time in milliseconds, NaN when not valid. */
-  readonly time: number;
-  /** The trimmed body. */
-  readonly text: string;
+// Which entries of a prepared list the privacy rules (or an empty text) keep out is worked out
+// once per list and policy: the journal's prepared list is kept per entry list, so a chat works
+// this out once, not per message.
+interface PrivacySplit {
+  /** Shared by every selection over the list, so frozen. */
+  excluded: readonly ExcludedContextItem[];
+  /** Places of the entries the privacy rules let through and that have text. */
+  admitted: Int32Array;
 }
 
-const derivedTexts = new WeakMap<ContextEntry, Derived>();
+const privacySplits = new WeakMap<PreparedEntries, Map<string, PrivacySplit>>();
 
-function derivedOf(entry: ContextEntry): Derived {
-  let known = derivedTexts.get(entry);
-  if (!known) {
-    let title: string | undefined;
-    let tags: string | undefined;
-    let body: string | undefined;
-    const text = entry.body.trim();
-    known = {
-      time: Date.parse(entry.createdAt),
-      text,
-      title: () => (title ??= entry.title.toLocaleLowerCase()),
-      tags: () => (tags ??= entry.tags.join(' ').toLocaleLowerCase()),
-      body: () => (body ??= text.toLocaleLowerCase()),
-    };
-    derivedTexts.set(entry, known);
+function privacySplitOf(
+  prepared: PreparedEntries,
+  policy: Pick<SelectionPolicy, 'includePrivate' | 'includeLocked'>,
+): PrivacySplit {
+  let splits = privacySplits.get(prepared);
+  if (!splits) {
+    splits = new Map();
+    privacySplits.set(prepared, splits);
   }
-  return known;
+  const key = `${policy.includePrivate}|${policy.includeLocked}`;
+  let split = splits.get(key);
+  if (!split) {
+    const excluded: ExcludedContextItem[] = [];
+    const admitted: number[] = [];
+    prepared.heads.forEach((entry, at) => {
+      const reason =
+        privacyExclusion(entry, policy) ?? (prepared.hasText(at) ? undefined : 'empty');
+      if (reason) {
+        excluded.push(
+          Object.freeze({ entryId: entry.id, title: contextTitle(entry.title), reason }),
+        );
+      } else {
+        admitted.push(at);
+      }
+    });
+    split = { excluded, admitted: Int32Array.from(admitted) };
+    splits.set(key, split);
+  }
+  return split;
 }
 
-/**
- * Tells, for a term, which entries certainly do not hold it in their title, tags or body, so
- * that scoring need not read them. Undefined for a term means: read every entry.
- */
-export type TermScreen = (term: string) => ((entry: ContextEntry) => boolean) | undefined;
+/** How often each term occurs in each entry's body, worked out without reading the bodies. */
+export interface TermMatches {
+  /** Per term, per entry: occurrences in the body, counting at most six. */
+  bodyCounts: readonly Uint8Array[];
+}
+
+/** A source's own way to count terms in its bodies; undefined when it has none for these. */
+export type TermScreen = (
+  terms: readonly string[],
+  prepared: PreparedEntries,
+) => TermMatches | undefined;
+
+// Below this many eligible entries, reading their bodies costs less than counting in the index.
+const screenFrom = 200;
 
 export interface SelectionOptions {
   /** The prompt text; its length counts toward the token estimate. */
@@ -101,81 +123,101 @@ export interface Selection {
   contextBudget: ContextBudget;
 }
 
-interface Candidate {
-  entry: ContextEntry;
-  derived: Derived;
-  score: number;
-  reason: SelectionReason;
-  time: number;
-}
-
 const dayMs = 86_400_000;
+
+// Bit i of an entry's mask: it holds term i in its body, title or tags.
+function masksOf(
+  matches: TermMatches,
+  terms: readonly string[],
+  prepared: PreparedEntries,
+  eligible: Int32Array,
+): Uint32Array {
+  return Uint32Array.from(eligible, (at) => {
+    let mask = 0;
+    terms.forEach((term, index) => {
+      if (
+        matches.bodyCounts[index]![at]! > 0 ||
+        prepared.lowerTitle(at).includes(term) ||
+        prepared.lowerTags(at).includes(term)
+      ) {
+        mask |= 1 << index;
+      }
+    });
+    return mask;
+  });
+}
 
 function roundScore(score: number): number {
   return Math.round(score * 100) / 100;
 }
 
-/** Chooses the context of one request from `entries` (in the given order). */
+/** Chooses the context of one request from the entries, taken in the given order. */
 export function selectContext(
-  entries: readonly ContextEntry[],
+  source: readonly ContextEntry[] | PreparedEntries,
   terms: readonly string[],
   policyOverrides: Partial<SelectionPolicy> = {},
   options: SelectionOptions = {},
 ): Selection {
+  const prepared = 'times' in source ? source : prepareEntries(source);
+  const { heads, times } = prepared;
   const policy = resolvePolicy(policyOverrides);
   const now = (options.now ?? new Date()).getTime();
   const windowStart =
     policy.timeWindowDays === undefined ? undefined : now - policy.timeWindowDays * dayMs;
 
-  const excludedContext: ExcludedContextItem[] = [];
+  const split = privacySplitOf(prepared, policy);
+  const excludedContext = [...split.excluded];
   let skippedForTimeWindowCount = 0;
-  const eligible: Candidate[] = [];
-  for (const entry of entries) {
-    const derived = derivedOf(entry);
-    const reason = privacyExclusion(entry, policy) ?? (derived.text ? undefined : 'empty');
-    if (reason) {
-      excludedContext.push({ entryId: entry.id, title: contextTitle(entry.title), reason });
-      continue;
-    }
+  let eligible: Int32Array = split.admitted;
+  if (windowStart !== undefined) {
     // An entry without a valid creation time passes the window.
-    if (windowStart !== undefined && derived.time < windowStart) {
-      skippedForTimeWindowCount += 1;
-      continue;
-    }
-    eligible.push({ entry, derived, score: 0, reason: 'recent', time: derived.time });
+    eligible = split.admitted.filter((at) => !(times[at]! < windowStart));
+    skippedForTimeWindowCount = split.admitted.length - eligible.length;
   }
 
-  const screens =
-    options.termScreen && policy.strategy === 'relevant'
-      ? terms.map((term) => options.termScreen!(term))
-      : [];
-  for (const candidate of eligible) {
-    const { entry, derived } = candidate;
-    const mayHold =
-      screens.length > 0 ? (index: number) => screens[index]?.(entry) ?? true : undefined;
-    const { score, reason } = scoreEntry(
-      derived,
-      derived.time,
-      terms,
-      policy.strategy,
-      now,
-      mayHold,
-    );
-    candidate.score = score;
-    candidate.reason = reason;
-  }
-  orderRanked(eligible, policy.strategy);
+  const count = eligible.length;
+  const readsTerms = policy.strategy === 'relevant' && terms.length > 0;
+  const matches =
+    options.termScreen && readsTerms && terms.length <= 32 && count >= screenFrom
+      ? options.termScreen(terms, prepared)
+      : undefined;
+  const termIndex = new Map(terms.map((term, index) => [term, index]));
+  const rankingInput: RankingInput = {
+    count,
+    times: Float64Array.from(eligible, (at) => times[at]!),
+    title: (place) => prepared.lowerTitle(eligible[place]!),
+    tags: (place) => prepared.lowerTags(eligible[place]!),
+    countInBody: matches
+      ? (place, term, cap) =>
+          Math.min(cap, matches.bodyCounts[termIndex.get(term)!]![eligible[place]!]!)
+      : (place, term, cap) => prepared.countInBody(eligible[place]!, term, cap),
+    terms,
+    strategy: policy.strategy,
+    now,
+    ...(matches ? { masks: masksOf(matches, terms, prepared, eligible) } : {}),
+  };
+  // Without a relevance floor, entries past the limits are all skipped for budget, whatever
+  // their score: only the head of the order needs exact scores.
+  const headOnly = readsTerms && terms.length <= 32 && policy.minRelevanceScore <= 0;
+  const ranking = headOnly ? lazyRanking(rankingInput) : fullRanking(rankingInput);
 
   const context: ContextItem[] = [];
   let usedCharacters = 0;
   let skippedForBudgetCount = 0;
   let skippedForRelevanceCount = 0;
   let truncatedCount = 0;
-  for (const { entry, derived, score, reason } of eligible) {
+  let offered = 0;
+  for (;;) {
+    const open = context.length < policy.maxEntries && usedCharacters < policy.maxTotalCharacters;
+    if (!open && headOnly) break;
+    const place = ranking.next();
+    if (place === undefined) break;
+    offered += 1;
     if (context.length >= policy.maxEntries) {
       skippedForBudgetCount += 1;
       continue;
     }
+    const score = ranking.score(place);
     if (score < policy.minRelevanceScore) {
       skippedForRelevanceCount += 1;
       continue;
@@ -184,19 +226,20 @@ export function selectContext(
       skippedForBudgetCount += 1;
       continue;
     }
+    const at = eligible[place]!;
+    const entry = heads[at]!;
+    const whole = prepared.text(at);
     const limit = Math.min(
       policy.maxCharactersPerEntry,
       policy.maxTotalCharacters - usedCharacters,
     );
     const text =
-      derived.text.length <= limit
-        ? derived.text
-        : excerpt(derived.text, terms, limit, derived.body());
+      whole.length <= limit ? whole : excerpt(whole, terms, limit, prepared.lowerText(at));
     if (!text) {
       skippedForBudgetCount += 1;
       continue;
     }
-    const truncated = text !== derived.text;
+    const truncated = text !== whole;
     if (truncated) truncatedCount += 1;
     usedCharacters += text.length;
     context.push({
@@ -204,15 +247,16 @@ export function selectContext(
       title: contextTitle(entry.title),
       text,
       characterCount: text.length,
-      originalCharacterCount: derived.text.length,
+      originalCharacterCount: whole.length,
       estimatedTokens: estimateTokens(text),
       createdAt: entry.createdAt,
       tags: [...entry.tags],
       score: roundScore(score),
-      selectionReason: reason,
+      selectionReason: ranking.reason(place),
       truncated,
     });
   }
+  skippedForBudgetCount += count - offered;
 
   const prompt = options.prompt ?? '';
   return {
@@ -224,8 +268,8 @@ export function selectContext(
       maxCharacters: policy.maxTotalCharacters,
       usedCharacters,
       estimatedTokens: estimateTokens(usedCharacters + prompt.length),
-      candidateCount: entries.length,
-      eligibleCount: eligible.length,
+      candidateCount: heads.length,
+      eligibleCount: count,
       includedCount: context.length,
       excludedCount: excludedContext.length,
       skippedForBudgetCount,
