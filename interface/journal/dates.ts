@@ -1,8 +1,16 @@
 // Reading stored times and calendar-date texts.
 
+// The form this program writes: a text of this form whose fields are in range is already its
+// own ISO form. Days past the 28th take the long way, which knows the length of each month.
+const storedIsoPattern =
+  /^\d{4}-(0[1-9]|1[0-2])-(0[1-9]|1\d|2[0-8])T([01]\d|2[0-3]):[0-5]\d:[0-5]\d\.\d{3}Z$/;
+
 /** The ISO form of a stored time text, or undefined when it is not a text that parses. */
 export function isoFromStored(value: unknown): string | undefined {
   if (typeof value !== 'string') return undefined;
+  // Every entry carries three times and a long journal has thousands of entries: reading them
+  // back as dates only to write the same text again is most of the work of loading them.
+  if (storedIsoPattern.test(value)) return value;
   const time = Date.parse(value);
   return Number.isNaN(time) ? undefined : new Date(time).toISOString();
 }

@@ -66,16 +66,24 @@ export function sameJson(a: unknown, b: unknown): boolean {
     }
     return true;
   }
+  const left = a as Record<string, unknown>;
+  const right = b as Record<string, unknown>;
+  const leftKeys = Object.keys(left);
+  const rightKeys = Object.keys(right);
   // Members whose value is undefined are not written.
-  const written = (value: object) =>
-    Object.entries(value).filter(([, member]) => member !== undefined);
-  const left = written(a);
-  const right = written(b);
-  if (left.length !== right.length) return false;
-  for (let at = 0; at < left.length; at += 1) {
-    if (left[at]![0] !== right[at]![0] || !sameJson(left[at]![1], right[at]![1])) return false;
+  let i = 0;
+  let j = 0;
+  for (;;) {
+    while (i < leftKeys.length && left[leftKeys[i]!] === undefined) i += 1;
+    while (j < rightKeys.length && right[rightKeys[j]!] === undefined) j += 1;
+    if (i === leftKeys.length || j === rightKeys.length) {
+      return i === leftKeys.length && j === rightKeys.length;
+    }
+    const key = leftKeys[i]!;
+    if (key !== rightKeys[j] || !sameJson(left[key], right[key])) return false;
+    i += 1;
+    j += 1;
   }
-  return true;
 }
 
 export function writeJournals(journals: readonly Journal[]): void {
