@@ -186,3 +186,57 @@ describe('the companion chat', () => {
     expect(loggedRequests()).toEqual([]);
   });
 });
+
+describe('the conversation list', () => {
+  const stored = (id: string, title: string, text: string, updatedAt: string) => ({
+    id,
+    title,
+    createdAt: updatedAt,
+    updatedAt,
+    scope: 'recentEntries',
+    usage: { estimatedTokens: 1234, requestCount: 1 },
+    messages: [{ id: `m-${id}`, role: 'tamsel', text, createdAt: updatedAt }],
+  });
+
+  it('searches message words, renames (not to blanks) and deletes after asking', async () => {
+    storePrefs({});
+    localStorage.setItem(
+      'norv.ai.chatSessions.v1',
+      JSON.stringify([
+        stored('chat-a', 'Monday', 'The Harbour at dusk', '2026-03-01T10:00:00.000Z'),
+        stored('chat-b', 'Tuesday', 'Quiet trains', '2026-03-02T10:00:00.000Z'),
+      ]),
+    );
+    await renderChat();
+    const list = screen.getByRole('complementary', { name: 'Conversations' });
+    expect(within(list).getAllByText(/1 messages · ~1,234 tokens/)).toHaveLength(2);
+
+    fireEvent.change(within(list).getByRole('searchbox', { name: 'Search chats' }), {
+      target: { value: ' harbour ' },
+    });
+    expect(within(list).queryByText('Tuesday')).toBeNull();
+    fireEvent.click(within(list).getByText('Monday'));
+    expect(screen.getByText(/Past week · No provider saved/)).toBeTruthy();
+
+    fireEvent.click(screen.getByRole('button', { name: 'Rename Monday' }));
+    fireEvent.change(screen.getByRole('textbox', { name: 'Chat title' }), {
+      target: { value: '   ' },
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'Save chat title' }));
+    expect(loadChatSessions().map((session) => session.title)).toEqual(['Tuesday', 'Monday']);
+    fireEvent.click(screen.getByRole('button', { name: 'Rename Monday' }));
+    fireEvent.change(screen.getByRole('textbox', { name: 'Chat title' }), {
+      target: { value: ' Harbour days ' },
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'Save chat title' }));
+    expect(loadChatSessions().map((session) => session.title)).toEqual(['Harbour days', 'Tuesday']);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Delete chat' }));
+    const ask = await screen.findByRole('alertdialog', { name: 'Delete this AI chat?' });
+    fireEvent.click(within(ask).getByRole('button', { name: 'Delete' }));
+    await waitFor(() =>
+      expect(loadChatSessions().map((session) => session.id)).toEqual(['chat-b']),
+    );
+    expect(screen.getByText('How would you like to chat this time?')).toBeTruthy();
+  });
+});
