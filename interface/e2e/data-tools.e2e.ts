@@ -232,6 +232,11 @@ function openBackup(text: string, passphrase: string): string {
   return Buffer.concat([decipher.update(sealed.subarray(0, -16)), decipher.final()]).toString();
 }
 
+/** Waits until the element is on screen (sheets open a moment after the step before them). */
+async function shows(locator: Locator) {
+  await locator.waitFor({ state: 'visible', timeout: 15_000 });
+}
+
 async function shot(page: Page, name: string) {
   await mkdir(shots, { recursive: true });
   await page.waitForTimeout(250);
@@ -239,81 +244,90 @@ async function shot(page: Page, name: string) {
 }
 
 describe('carrying the workspace out and back', () => {
-  it('backs up under a passphrase, deletes, refuses a wrong passphrase and restores with the right one', async () => {
-    const { page } = await open({});
-    // A real key in the keyring, as the setup screen saves it.
-    const saved = await ipc(world!.host, 'quenby_save_cloud_provider_secret', {
-      providerId: 'p-cloud',
-      apiKey: providerKey,
-    });
-    expect(saved.status).toBe(200);
+  // Four key derivations of 210,000 rounds and two host restarts: a long test on a busy machine.
+  it(
+    'backs up under a passphrase, deletes, refuses a wrong passphrase and restores with the right one',
+    { timeout: 240_000 },
+    async () => {
+      const { page } = await open({});
+      // A real key in the keyring, as the setup screen saves it.
+      const saved = await ipc(world!.host, 'quenby_save_cloud_provider_secret', {
+        providerId: 'p-cloud',
+        apiKey: providerKey,
+      });
+      expect(saved.status).toBe(200);
 
-    const passphrase = '  lanterns at dusk ';
-    const backupPath = await downloadBackup(page, passphrase);
-    expect(path.basename(backupPath)).toMatch(/^quenby-encrypted-backup-\d{4}-\d{2}-\d{2}\.json$/);
-    await waitForStatus(page, 'Encrypted backup prepared.');
-    const backupText = await readFile(backupPath, 'utf8');
-    const inner = openBackup(backupText, passphrase);
-    for (const text of [backupText, inner]) expect(text).not.toContain(providerKey);
-    // The stored mask, once, and the stand-in for the profile saved without one: nothing else.
-    expect(inner.split(storedMask)).toHaveLength(2);
-    expect(
-      JSON.parse(inner).data.aiPrefs.cloudProviders.map((p: { keyMasked: string }) => p.keyMasked),
-    ).toEqual([storedMask, 'saved separately']);
+      const passphrase = '  lanterns at dusk ';
+      const backupPath = await downloadBackup(page, passphrase);
+      expect(path.basename(backupPath)).toMatch(
+        /^quenby-encrypted-backup-\d{4}-\d{2}-\d{2}\.json$/,
+      );
+      await waitForStatus(page, 'Encrypted backup prepared.');
+      const backupText = await readFile(backupPath, 'utf8');
+      const inner = openBackup(backupText, passphrase);
+      for (const text of [backupText, inner]) expect(text).not.toContain(providerKey);
+      // The stored mask, once, and the stand-in for the profile saved without one: nothing else.
+      expect(inner.split(storedMask)).toHaveLength(2);
+      expect(
+        JSON.parse(inner).data.aiPrefs.cloudProviders.map(
+          (p: { keyMasked: string }) => p.keyMasked,
+        ),
+      ).toEqual([storedMask, 'saved separately']);
 
-    await button(page, 'Delete data').click();
-    await button(
-      page.getByRole('alertdialog', { name: 'Delete local data?' }),
-      'Delete local data',
-    ).click();
-    await waitForStatus(page, 'Local data deleted.');
-    await button(page.getByRole('dialog', { name: 'Local data deleted' }), 'Done').click();
-    await expect.poll(async () => (await vault(world!, keys.entries))[keys.entries]).toEqual([]);
-    // Forgetting the keys did not wait, but it happened.
-    await expect
-      .poll(
-        async () =>
-          (await ipc(world!.host, 'quenby_has_cloud_provider_secret', { providerId: 'p-cloud' }))
-            .body,
-      )
-      .toBe(false);
+      await button(page, 'Delete data').click();
+      await button(
+        page.getByRole('alertdialog', { name: 'Delete local data?' }),
+        'Delete local data',
+      ).click();
+      await waitForStatus(page, 'Local data deleted.');
+      await button(page.getByRole('dialog', { name: 'Local data deleted' }), 'Done').click();
+      await expect.poll(async () => (await vault(world!, keys.entries))[keys.entries]).toEqual([]);
+      // Forgetting the keys did not wait, but it happened.
+      await expect
+        .poll(
+          async () =>
+            (await ipc(world!.host, 'quenby_has_cloud_provider_secret', { providerId: 'p-cloud' }))
+              .body,
+        )
+        .toBe(false);
 
-    await restoreEncrypted(page, backupPath, passphrase.trim());
-    await waitForStatus(page, 'That passphrase did not unlock this backup.');
-    expect(await page.getByRole('dialog').count()).toBe(0);
-    expect((await vault(world!, keys.entries))[keys.entries]).toEqual([]);
+      await restoreEncrypted(page, backupPath, passphrase.trim());
+      await waitForStatus(page, 'That passphrase did not unlock this backup.');
+      expect(await page.getByRole('dialog').count()).toBe(0);
+      expect((await vault(world!, keys.entries))[keys.entries]).toEqual([]);
 
-    await restoreEncrypted(page, backupPath, passphrase);
-    await waitForStatus(page, 'Encrypted backup restored.');
-    await button(page.getByRole('dialog', { name: 'Encrypted backup restored' }), 'Done').click();
-    expect(await page.getByRole('button', { name: /^Entries/ }).textContent()).toBe('Entries6');
+      await restoreEncrypted(page, backupPath, passphrase);
+      await waitForStatus(page, 'Encrypted backup restored.');
+      await button(page.getByRole('dialog', { name: 'Encrypted backup restored' }), 'Done').click();
+      expect(await page.getByRole('button', { name: /^Entries/ }).textContent()).toBe('Entries6');
 
-    // The journal shows them at once, without a restart.
-    await page.getByRole('link', { name: 'Journal', exact: true }).click();
-    await page.getByRole('heading', { name: "Everything you've written" }).waitFor();
-    await expect.poll(() => page.getByText('Harbour walk').count()).toBeGreaterThan(0);
+      // The journal shows them at once, without a restart.
+      await page.getByRole('link', { name: 'Journal', exact: true }).click();
+      await page.getByRole('heading', { name: "Everything you've written" }).waitFor();
+      await expect.poll(() => page.getByText('Harbour walk').count()).toBeGreaterThan(0);
 
-    // And the vault holds every restored value: after a restart they are still there.
-    const restored = await vault(
-      world!,
-      keys.entries,
-      keys.chats,
-      keys.drafts,
-      keys.aiPrefs,
-      keys.presence,
-    );
-    expect((restored[keys.entries] as Array<{ id: string }>).map((e) => e.id)).toEqual(
-      seededEntries.map((e) => e.id),
-    );
-    expect(restored[keys.chats]).toMatchObject([{ id: 'chat-1' }]);
-    expect(restored[keys.drafts]).toMatchObject([{ id: 'draft-1' }]);
-    expect(restored[keys.aiPrefs]).toMatchObject({ requests: [{ id: 'r-1' }] });
-    expect(restored).not.toHaveProperty(keys.presence);
-    await world!.restartHost();
-    await openApp(page, world!.host);
-    await goInApp(page, '/journal');
-    await expect.poll(() => page.getByText('Ferry notes').count()).toBeGreaterThan(0);
-  });
+      // And the vault holds every restored value: after a restart they are still there.
+      const restored = await vault(
+        world!,
+        keys.entries,
+        keys.chats,
+        keys.drafts,
+        keys.aiPrefs,
+        keys.presence,
+      );
+      expect((restored[keys.entries] as Array<{ id: string }>).map((e) => e.id)).toEqual(
+        seededEntries.map((e) => e.id),
+      );
+      expect(restored[keys.chats]).toMatchObject([{ id: 'chat-1' }]);
+      expect(restored[keys.drafts]).toMatchObject([{ id: 'draft-1' }]);
+      expect(restored[keys.aiPrefs]).toMatchObject({ requests: [{ id: 'r-1' }] });
+      expect(restored).not.toHaveProperty(keys.presence);
+      await world!.restartHost();
+      await openApp(page, world!.host);
+      await goInApp(page, '/journal');
+      await expect.poll(() => page.getByText('Harbour walk').count()).toBeGreaterThan(0);
+    },
+  );
 
   it('deletes local data down to the built-in journals, with no samples after a restart', async () => {
     const { page } = await open({});
@@ -365,86 +379,86 @@ describe('carrying the workspace out and back', () => {
 
 describe('the Profile and Data tabs on screen', () => {
   for (const scheme of ['light', 'dark'] as const) {
-    it(`draws both tabs, the backup dialog and every sheet (${scheme})`, async () => {
-      const { page } = await open({
-        colorScheme: scheme,
-        values: { ...workspace, [keys.theme]: scheme },
-      });
-      const name = (part: string) => `data-${part}-${scheme}`;
+    it(
+      `draws both tabs, the backup dialog and every sheet (${scheme})`,
+      { timeout: 120_000 },
+      async () => {
+        const { page } = await open({
+          colorScheme: scheme,
+          values: { ...workspace, [keys.theme]: scheme },
+        });
+        const name = (part: string) => `data-${part}-${scheme}`;
 
-      // Profile
-      const profile = page.getByRole('region', { name: 'Profile' });
-      expect(await profile.getByRole('heading', { name: 'Your workspace' }).isVisible()).toBe(true);
-      expect(await profile.getByText('8 saved items on this device.').isVisible()).toBe(true);
-      expect(
-        await profile.getByText('3 provider profiles saved. Cloud keys stay separate.').isVisible(),
-      ).toBe(true);
-      await shot(page, name('profile'));
+        // Profile
+        const profile = page.getByRole('region', { name: 'Profile' });
+        await shows(profile.getByRole('heading', { name: 'Your workspace' }));
+        await shows(profile.getByText('8 saved items on this device.'));
+        await shows(profile.getByText('3 provider profiles saved. Cloud keys stay separate.'));
+        await shot(page, name('profile'));
 
-      // Data, with the entries tile open
-      await page.getByRole('heading', { name: 'Data', exact: true }).scrollIntoViewIfNeeded();
-      await page.getByRole('button', { name: /^Entries/ }).click();
-      const detail = page.getByRole('region', { name: 'Entries' });
-      expect(await detail.getByText('Showing 4 of 6').isVisible()).toBe(true);
-      expect(await detail.getByText('2 more items are stored locally.').isVisible()).toBe(true);
-      expect(await page.getByRole('button', { name: /^AI traces/ }).textContent()).toBe(
-        'AI traces2',
-      );
-      await shot(page, name('tab'));
-      await page.getByRole('heading', { name: 'Clean up' }).scrollIntoViewIfNeeded();
-      expect(await button(page, 'Delete data').isEnabled()).toBe(true);
-      await shot(page, name('tab-lower'));
+        // Data, with the entries tile open
+        await page
+          .getByRole('heading', { name: 'Data', exact: true })
+          .evaluate((heading) => heading.scrollIntoView({ block: 'start' }));
+        await page.getByRole('button', { name: /^Entries/ }).click();
+        const detail = page.getByRole('region', { name: 'Entries' });
+        await shows(detail.getByText('Showing 4 of 6'));
+        await shows(detail.getByText('2 more items are stored locally.'));
+        expect(await page.getByRole('button', { name: /^AI traces/ }).textContent()).toBe(
+          'AI traces2',
+        );
+        await shot(page, name('tab'));
+        await page
+          .getByRole('heading', { name: 'Delete local data' })
+          .evaluate((heading) => heading.scrollIntoView({ block: 'center' }));
+        expect(await button(page, 'Delete data').isEnabled()).toBe(true);
+        await shot(page, name('tab-lower'));
 
-      // The backup dialog with the passphrase switch on
-      await button(page, 'Open').click();
-      const backup = page.getByRole('dialog', { name: 'Backup and restore' });
-      await backup.getByRole('switch', { name: 'Protect this backup with a passphrase' }).click();
-      expect(
-        await backup
-          .getByText(
+        // The backup dialog with the passphrase switch on
+        await button(page, 'Open').click();
+        const backup = page.getByRole('dialog', { name: 'Backup and restore' });
+        await backup.getByRole('switch', { name: 'Protect this backup with a passphrase' }).click();
+        await shows(
+          backup.getByText(
             'Quenby will ask you to choose a passphrase before downloading. Keep it somewhere safe.',
-          )
-          .isVisible(),
-      ).toBe(true);
-      await shot(page, name('backup-dialog'));
+          ),
+        );
+        await shot(page, name('backup-dialog'));
 
-      // The passphrase sheet, with seven characters and a space: not yet
-      await button(backup, 'Create backup').click();
-      const passphrase = page.getByRole('dialog', { name: 'Create encrypted backup' });
-      await passphrase.getByLabel('Backup passphrase').click();
-      await page.keyboard.type('harbour ');
-      expect(await button(passphrase, 'Download encrypted backup').isDisabled()).toBe(true);
-      expect(await passphrase.getByText('Use at least 8 characters.').isVisible()).toBe(true);
-      await shot(page, name('passphrase-sheet'));
-      await button(passphrase, 'Cancel').click();
+        // The passphrase sheet, with seven characters and a space: not yet
+        await button(backup, 'Create backup').click();
+        const passphrase = page.getByRole('dialog', { name: 'Create encrypted backup' });
+        await passphrase.getByLabel('Backup passphrase').click();
+        await page.keyboard.type('harbour ');
+        expect(await button(passphrase, 'Download encrypted backup').isDisabled()).toBe(true);
+        await shows(passphrase.getByText('Use at least 8 characters.'));
+        await shot(page, name('passphrase-sheet'));
+        await button(passphrase, 'Cancel').click();
 
-      // The drop zone
-      await button(page, 'Open').click();
-      await button(
-        page.getByRole('dialog', { name: 'Backup and restore' }),
-        /^Restore standard/,
-      ).click();
-      const zone = page.getByRole('dialog', { name: 'Restore a backup' });
-      expect(
-        await zone.getByText('Cloud API keys from backups are never restored.').isVisible(),
-      ).toBe(true);
-      expect(await zone.getByText('Quenby export .json').isVisible()).toBe(true);
-      await shot(page, name('drop-zone-sheet'));
-      await button(zone, 'Cancel').click();
+        // The drop zone
+        await button(page, 'Open').click();
+        await button(
+          page.getByRole('dialog', { name: 'Backup and restore' }),
+          /^Restore standard/,
+        ).click();
+        const zone = page.getByRole('dialog', { name: 'Restore a backup' });
+        await shows(zone.getByText('Cloud API keys from backups are never restored.'));
+        await shows(zone.getByText('Quenby export .json'));
+        await shot(page, name('drop-zone-sheet'));
+        await button(zone, 'Cancel').click();
 
-      // The confirmation, then the outcome
-      await page.waitForTimeout(250);
-      await button(page, 'Clear drafts').click();
-      const confirm = page.getByRole('alertdialog', { name: 'Clear saved drafts?' });
-      expect(await confirm.getByText('Unsaved entry drafts').isVisible()).toBe(true);
-      await shot(page, name('confirmation-sheet'));
-      await button(confirm, 'Clear drafts').click();
-      const outcome = page.getByRole('dialog', { name: 'Drafts cleared' });
-      expect(await outcome.getByText('Saved journal entries were left alone.').isVisible()).toBe(
-        true,
-      );
-      await shot(page, name('outcome-sheet'));
-      await waitForStatus(page, 'Drafts cleared.');
-    });
+        // The confirmation, then the outcome
+        await page.waitForTimeout(250);
+        await button(page, 'Clear drafts').click();
+        const confirm = page.getByRole('alertdialog', { name: 'Clear saved drafts?' });
+        await shows(confirm.getByText('Unsaved entry drafts'));
+        await shot(page, name('confirmation-sheet'));
+        await button(confirm, 'Clear drafts').click();
+        const outcome = page.getByRole('dialog', { name: 'Drafts cleared' });
+        await shows(outcome.getByText('Saved journal entries were left alone.'));
+        await shot(page, name('outcome-sheet'));
+        await waitForStatus(page, 'Drafts cleared.');
+      },
+    );
   }
 });

@@ -4,6 +4,7 @@
 
 import { base64ToBytes, bytesToBase64 } from './base64';
 import { dataToolMessages, fail } from './messages';
+import { sliceClock } from './yield';
 
 export const backupSchema = 'quenby.encrypted-data-export';
 export const legacyBackupSchema = 'norv.encrypted-data-export';
@@ -37,7 +38,8 @@ export function checkPassphrase(passphrase: string): void {
   if (!isUsablePassphrase(passphrase)) fail(dataToolMessages.shortPassphrase);
 }
 
-function subtleCrypto(): SubtleCrypto {
+/** Web Crypto, or the sentence that says this page has none. */
+export function subtleCrypto(): SubtleCrypto {
   const subtle = globalThis.crypto?.subtle;
   if (!subtle || typeof globalThis.crypto.getRandomValues !== 'function') {
     fail(dataToolMessages.noWebCrypto);
@@ -156,5 +158,20 @@ export async function openEnvelope(envelope: BackupEnvelope, passphrase: string)
   } catch {
     fail(dataToolMessages.wrongPassphrase);
   }
-  return new TextDecoder().decode(plain);
+  return decodeText(new Uint8Array(plain));
+}
+
+// About a megabyte of text per slice.
+const decodeChunk = 1 << 20;
+
+/** The UTF-8 text of the bytes, decoded a slice at a time. */
+async function decodeText(bytes: Uint8Array, clock = sliceClock()): Promise<string> {
+  const decoder = new TextDecoder();
+  const parts: string[] = [];
+  for (let at = 0; at < bytes.length; at += decodeChunk) {
+    parts.push(decoder.decode(bytes.subarray(at, at + decodeChunk), { stream: true }));
+    if (clock.due()) await clock.pause();
+  }
+  parts.push(decoder.decode());
+  return parts.join('');
 }

@@ -1,6 +1,13 @@
 // The encrypted backup: the full export text sealed under a passphrase, and its restore.
 
-import { checkEnvelope, openEnvelope, sealText, type BackupEnvelope } from './backup-cipher';
+import {
+  checkEnvelope,
+  checkPassphrase,
+  openEnvelope,
+  sealText,
+  subtleCrypto,
+  type BackupEnvelope,
+} from './backup-cipher';
 import {
   jsonMimeType,
   localDateStamp,
@@ -9,23 +16,30 @@ import {
   type ExportOptions,
 } from './export-file';
 import { fileJson } from './file-json';
-import { downloadTextFile, readFileText } from './file-transfer';
-import { applyDataExportInSteps, parseDataExport } from './import-file';
+import { offerDownload, readFileText } from './file-transfer';
+import { applyDataExportInSteps, parseDataExportInSlices } from './import-file';
 import { whenKept } from './kept';
 import { storageSummary, type StorageSummary } from './summary';
+import type { WorkspaceLists } from './workspace';
 import { nextTask } from './yield';
 
 export function backupFileName(date: Date): string {
   return `quenby-encrypted-backup-${localDateStamp(date)}.json`;
 }
 
-/** The workspace sealed under `passphrase` (used exactly as typed). */
+/**
+ * The workspace sealed under `passphrase` (used exactly as typed). A short passphrase or a page
+ * without Web Crypto fails before anything is read.
+ */
 export async function createEncryptedBackup(
   passphrase: string,
   options: ExportOptions = {},
   date: Date = new Date(),
+  lists?: WorkspaceLists,
 ): Promise<DataFile<BackupEnvelope>> {
-  const exported = await prepareDataExportFile(options, date);
+  checkPassphrase(passphrase);
+  subtleCrypto();
+  const exported = await prepareDataExportFile(options, date, lists);
   const envelope = await sealText(passphrase, exported.text, date);
   await nextTask();
   return {
@@ -41,9 +55,10 @@ export async function downloadEncryptedBackup(
   passphrase: string,
   options: ExportOptions = {},
   date: Date = new Date(),
+  lists?: WorkspaceLists,
 ): Promise<DataFile<BackupEnvelope>> {
-  const backup = await createEncryptedBackup(passphrase, options, date);
-  downloadTextFile(backup.filename, backup.mimeType, backup.text);
+  const backup = await createEncryptedBackup(passphrase, options, date, lists);
+  offerDownload(backup.filename, backup.mimeType, backup.text);
   return backup;
 }
 
@@ -58,7 +73,7 @@ export async function restoreEncryptedBackup(
   const envelope = checkEnvelope(JSON.parse(await readFileText(file)) as unknown);
   const text = await openEnvelope(envelope, passphrase);
   await nextTask();
-  const parsed = parseDataExport(text);
+  const parsed = await parseDataExportInSlices(text);
   await nextTask();
   await whenKept(await applyDataExportInSteps(parsed));
   return storageSummary();

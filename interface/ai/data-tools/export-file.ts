@@ -10,11 +10,11 @@ import { storageSummary, type StorageSummary } from './summary';
 import {
   readAiPrefs,
   readChatSessions,
-  readEntries,
   readEntryDrafts,
-  readJournals,
+  readJournalLists,
   readStoredAiPrefs,
   readStoredJsonOrNull,
+  type WorkspaceLists,
 } from './workspace';
 import { sliceClock } from './yield';
 
@@ -44,8 +44,8 @@ export interface ExportPreferences {
 }
 
 export interface ExportData {
-  journals: Journal[];
-  entries: Entry[];
+  journals: readonly Journal[];
+  entries: readonly Entry[];
   aiChatSessions: ChatSession[];
   entryDrafts: EntryDraft[];
   aiPrefs: Record<string, unknown> | null;
@@ -121,11 +121,18 @@ function storedPreferences(include: boolean): ExportPreferences {
   };
 }
 
-/** The export document of the workspace as stored now. */
-export function buildDataExport(options: ExportOptions = {}, now: Date = new Date()): DataExport {
+/**
+ * The export document of the workspace as stored now. A caller holding the journal store's lists
+ * passes them, so a long journal is not read and parsed again.
+ */
+export function buildDataExport(
+  options: ExportOptions = {},
+  now: Date = new Date(),
+  lists?: WorkspaceLists,
+): DataExport {
   const includeAiRequestHistory = options.includeAiRequestHistory ?? true;
   const includePreferences = options.includePreferences ?? true;
-  const journals = readJournals(now);
+  const { journals, entries } = readJournalLists(now, lists);
   return {
     schema: exportSchema,
     version: 1,
@@ -141,7 +148,7 @@ export function buildDataExport(options: ExportOptions = {}, now: Date = new Dat
     },
     data: {
       journals,
-      entries: readEntries(journals, now),
+      entries,
       aiChatSessions: readChatSessions(now),
       entryDrafts: readEntryDrafts(),
       aiPrefs: exportedAiPrefs(includeAiRequestHistory),
@@ -156,14 +163,18 @@ export interface ExportResult extends DataFile<DataExport> {
 }
 
 /** The export file of the workspace as stored now, named for the local date. */
-export function exportDataFile(options: ExportOptions = {}, date: Date = new Date()): ExportResult {
-  const data = buildDataExport(options, date);
+export function exportDataFile(
+  options: ExportOptions = {},
+  date: Date = new Date(),
+  lists?: WorkspaceLists,
+): ExportResult {
+  const data = buildDataExport(options, date, lists);
   return {
     filename: exportFileName(date),
     mimeType: jsonMimeType,
     text: fileJson(data),
     data,
-    summary: storageSummary(date),
+    summary: storageSummary(date, lists),
   };
 }
 
@@ -174,9 +185,10 @@ export function exportDataFile(options: ExportOptions = {}, date: Date = new Dat
 export async function prepareDataExportFile(
   options: ExportOptions = {},
   date: Date = new Date(),
+  lists?: WorkspaceLists,
 ): Promise<DataFile<DataExport>> {
   const clock = sliceClock();
-  const data = buildDataExport(options, date);
+  const data = buildDataExport(options, date, lists);
   await clock.pause();
   const text = (await fileJsonPieces(data, clock)).join('');
   return { filename: exportFileName(date), mimeType: jsonMimeType, text, data };

@@ -2,6 +2,7 @@ import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
 import { base64ToBytes, bytesToBase64 } from './base64';
 import { fileJson, fileJsonPieces } from './file-json';
+import { parseJsonInSlices } from './sliced-json';
 
 describe('writing a file a slice at a time', () => {
   it('gives exactly the text of writing it at once', async () => {
@@ -45,5 +46,56 @@ describe('base64', () => {
 
   it.each([['QUJD!'], ['QUJ'], ['QU=D'], ['QUJDRA=']])('refuses %s', async (text) => {
     expect(await base64ToBytes(text)).toBeUndefined();
+  });
+});
+
+describe('reading a large file a slice at a time', () => {
+  const clock = { due: () => true, pause: () => Promise.resolve() };
+  const spaced = (text: string, space: string) =>
+    text.replace(/([,:[\]{}])/g, (mark) => `${space}${mark}${space}`);
+
+  it('gives exactly what JSON.parse gives, at any depth of reading', async () => {
+    await fc.assert(
+      fc.asyncProperty(
+        fc.jsonValue({ maxDepth: 5 }),
+        fc.constantFrom('', ' ', '\n\t', '\r\n  '),
+        fc.integer({ min: 0, max: 4 }),
+        async (value, space, depth) => {
+          // Spaces are only added outside strings when no string holds a mark.
+          const compact = JSON.stringify(value);
+          const text = /"[^"]*[,:[\]{}][^"]*"/.test(compact) ? compact : spaced(compact, space);
+          expect(await parseJsonInSlices(text, clock, depth)).toEqual(JSON.parse(text));
+        },
+      ),
+      { numRuns: 300 },
+    );
+  });
+
+  it.each([
+    '',
+    '{"a":1,}',
+    '[1 2]',
+    '{"a" 1}',
+    '[1]x',
+    '{"a":[}',
+    '["\\"]',
+    '[1\u00a0]',
+    '{"data":{"entries":[{"id":"e-1"},{"id":tru}]}}',
+  ])('fails on %j with the reader message', async (text) => {
+    let message = '';
+    try {
+      JSON.parse(text);
+    } catch (error) {
+      message = (error as Error).message;
+    }
+    await expect(parseJsonInSlices(text, clock)).rejects.toThrow(message);
+  });
+
+  it('keeps a member named __proto__ as JSON.parse does', async () => {
+    const text = '{"__proto__":{"polluted":true},"a":[{"__proto__":1}]}';
+    const value = (await parseJsonInSlices(text, clock)) as Record<string, unknown>;
+    expect(Object.getPrototypeOf(value)).toBe(Object.prototype);
+    expect(value).toEqual(JSON.parse(text));
+    expect(({} as Record<string, unknown>).polluted).toBeUndefined();
   });
 });

@@ -8,12 +8,19 @@ import {
   storageKeys,
   writeStoredText,
 } from '../../foundation';
-import { normaliseDrafts, normaliseEntries, normaliseJournals } from '../../journal/normalise';
+import {
+  fallbackJournalId,
+  normaliseDrafts,
+  normaliseEntry,
+  normaliseJournals,
+} from '../../journal/normalise';
+import type { Entry, Journal } from '../../journal/records';
 import { normaliseChatSessions } from '../chat/sessions-record';
 import { exportSchema, legacyExportSchema, withKeyMasks } from './export-file';
 import { dataToolMessages, fail } from './messages';
 import { rememberWritten } from './workspace';
-import { nextTask } from './yield';
+import { parseJsonInSlices } from './sliced-json';
+import { sliceClock } from './yield';
 
 /** An export file that passed validation: what applying relies on, and anything else it held. */
 export interface ValidatedDataExport {
@@ -57,11 +64,46 @@ export function parseDataExport(text: string): ValidatedDataExport {
   return validateDataExport(JSON.parse(text) as unknown);
 }
 
-function writeJson(key: string, value: object): string {
-  const text = JSON.stringify(value);
+/** The same, reading a large file a slice at a time. */
+export async function parseDataExportInSlices(text: string): Promise<ValidatedDataExport> {
+  return validateDataExport(await parseJsonInSlices(text));
+}
+
+// Entries normalised or written out between two checks of the clock.
+const entriesPerStep = 250;
+
+/** The entries normalised against the journals, a step at a time. */
+function* normaliseEntriesInSteps(
+  stored: readonly unknown[],
+  journals: readonly Journal[],
+  now: Date,
+  out: Entry[],
+): Generator<void> {
+  const fallback = fallbackJournalId(journals);
+  for (let at = 0; at < stored.length; at += 1) {
+    out.push(normaliseEntry(stored[at], fallback, now));
+    if (at % entriesPerStep === entriesPerStep - 1) yield;
+  }
+}
+
+/** JSON.stringify of a list of records, a step at a time; `done` receives the text. */
+function* listTextInSteps(items: readonly object[], done: (text: string) => void): Generator<void> {
+  const parts: string[] = [];
+  for (let at = 0; at < items.length; at += entriesPerStep) {
+    parts.push(JSON.stringify(items.slice(at, at + entriesPerStep)).slice(1, -1));
+    yield;
+  }
+  done(`[${parts.filter((part) => part !== '').join(',')}]`);
+}
+
+function writeText(key: string, text: string, value: object): string {
   writeStoredText(key, text);
   rememberWritten(key, text, value);
   return key;
+}
+
+function writeJson(key: string, value: object): string {
+  return writeText(key, JSON.stringify(value), value);
 }
 
 /**
@@ -71,10 +113,13 @@ function writeJson(key: string, value: object): string {
 function* applySteps(file: ValidatedDataExport, now: Date, touched: string[]): Generator<void> {
   const { data, includes } = validateDataExport(file);
   const journals = normaliseJournals(data.journals, now);
-  const entries = normaliseEntries(data.entries, journals, now);
+  const entries: Entry[] = [];
+  yield* normaliseEntriesInSteps(data.entries, journals, now, entries);
+  let entriesText = '';
+  yield* listTextInSteps(entries, (text) => (entriesText = text));
+  // Nothing is written before this point.
   touched.push(writeJson(storageKeys.journals, journals));
-  yield;
-  touched.push(writeJson(storageKeys.entries, entries));
+  touched.push(writeText(storageKeys.entries, entriesText, entries));
   yield;
   touched.push(
     writeJson(storageKeys.aiChatSessions, normaliseChatSessions(data.aiChatSessions ?? [], now)),
@@ -121,9 +166,12 @@ export function applyDataExport(file: ValidatedDataExport, now: Date = new Date(
 export async function applyDataExportInSteps(
   file: ValidatedDataExport,
   now: Date = new Date(),
+  clock = sliceClock(),
 ): Promise<string[]> {
   const touched: string[] = [];
-  for (const _step of applySteps(file, now, touched)) await nextTask();
+  for (const _step of applySteps(file, now, touched)) {
+    if (clock.due()) await clock.pause();
+  }
   return touched;
 }
 

@@ -27,14 +27,10 @@ export {
   type ExportOptions,
   type ExportResult,
 } from './export-file';
-export {
-  checkRestoreSize,
-  downloadTextFile,
-  maxRestoreBytes,
-  type RestoreKind,
-} from './file-transfer';
+export { checkRestoreSize, maxRestoreBytes, type RestoreKind } from './file-transfer';
 export { applyDataExport, parseDataExport, type ValidatedDataExport } from './import-file';
 export { storedItemsInventory, type StoredItem, type StoredItemsInventory } from './inventory';
 export { dataToolMessages } from './messages';
 export { downloadDataExport, importDataFile } from './plain-backup';
 export { emptyStorageSummary, storageSummary, type StorageSummary } from './summary';
+export type { WorkspaceLists } from './workspace';

@@ -8,9 +8,9 @@ import type { AiPrefs } from '../prefs/ai-prefs-record';
 import {
   readAiPrefs,
   readChatSessions,
-  readEntries,
   readEntryDrafts,
-  readJournals,
+  readJournalLists,
+  type WorkspaceLists,
 } from './workspace';
 
 export interface StoredItem {
@@ -126,11 +126,10 @@ function providerItems(prefs: AiPrefs | null): StoredItem[] {
  * first ones); the counts of the storage summary give the totals.
  */
 export function storedItemsInventory(
-  options: { limit?: number; locale?: string; now?: Date } = {},
+  options: { limit?: number; locale?: string; now?: Date; lists?: WorkspaceLists } = {},
 ): StoredItemsInventory {
-  const { limit = Number.POSITIVE_INFINITY, locale, now = new Date() } = options;
-  const journals = readJournals(now);
-  const entries = readEntries(journals, now);
+  const { limit = Number.POSITIVE_INFINITY, locale, now = new Date(), lists } = options;
+  const { journals, entries } = readJournalLists(now, lists);
   const prefs = readAiPrefs();
   const grouping = new Intl.NumberFormat(locale);
   return {

@@ -1,19 +1,21 @@
 // The plain backup: download the export file, or restore one.
 
-import { applyDataExportInSteps, parseDataExport } from './import-file';
+import { applyDataExportInSteps, parseDataExportInSlices } from './import-file';
 import { prepareDataExportFile, type ExportOptions, type ExportResult } from './export-file';
-import { downloadTextFile, readFileText } from './file-transfer';
+import { offerDownload, readFileText } from './file-transfer';
 import { storageSummary, type StorageSummary } from './summary';
 import { whenKept } from './kept';
+import type { WorkspaceLists } from './workspace';
 
 /** Builds the export file and offers it as a download. */
 export async function downloadDataExport(
   options: ExportOptions = {},
   date: Date = new Date(),
+  lists?: WorkspaceLists,
 ): Promise<ExportResult> {
-  const file = await prepareDataExportFile(options, date);
-  downloadTextFile(file.filename, file.mimeType, file.text);
-  return { ...file, summary: storageSummary(date) };
+  const file = await prepareDataExportFile(options, date, lists);
+  offerDownload(file.filename, file.mimeType, file.text);
+  return { ...file, summary: storageSummary(date, lists) };
 }
 
 /**
@@ -21,7 +23,7 @@ export async function downloadDataExport(
  * every replaced value. Returns the counts of the restored workspace.
  */
 export async function importDataFile(file: Blob): Promise<StorageSummary> {
-  const parsed = parseDataExport(await readFileText(file));
+  const parsed = await parseDataExportInSlices(await readFileText(file));
   await whenKept(await applyDataExportInSteps(parsed));
   return storageSummary();
 }

@@ -4,9 +4,9 @@ import { readStoredText, storageKeys } from '../../foundation';
 import {
   readAiPrefs,
   readChatSessions,
-  readEntries,
   readEntryDrafts,
-  readJournals,
+  readJournalLists,
+  type WorkspaceLists,
 } from './workspace';
 
 export interface StorageSummary {
@@ -38,9 +38,9 @@ export const emptyStorageSummary: Readonly<StorageSummary> = {
   hasCloudKeyMaterial: false,
 };
 
-export function storageSummary(now: Date = new Date()): StorageSummary {
-  const journals = readJournals(now);
-  const entries = readEntries(journals, now);
+/** The counts of what is stored; `lists` stands in for reading the journals and entries. */
+export function storageSummary(now: Date = new Date(), lists?: WorkspaceLists): StorageSummary {
+  const { journals, entries } = readJournalLists(now, lists);
   const prefs = readAiPrefs();
   const legacyKeys = readStoredText(storageKeys.aiCloudProviderSecrets);
   let privateEntryCount = 0;

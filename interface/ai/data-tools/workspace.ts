@@ -64,6 +64,19 @@ function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
+/** The journal store's lists, which always hold what storage holds, when a caller has them. */
+export interface WorkspaceLists {
+  journals: readonly Journal[];
+  entries: readonly Entry[];
+}
+
+/** The journals and entries: the given lists as they are, or read from storage. */
+export function readJournalLists(now: Date = new Date(), lists?: WorkspaceLists): WorkspaceLists {
+  if (lists) return lists;
+  const journals = readJournals(now);
+  return { journals, entries: readEntries(journals, now) };
+}
+
 export function readJournals(now: Date = new Date()): Journal[] {
   const stored = storedJson(storageKeys.journals);
   return normaliseJournals(stored === missing ? builtInJournals() : stored, now);

@@ -1,7 +1,7 @@
 // The Data tab's behaviour: what it shows, the sheets of each action and the one runner every
 // confirmed action goes through. The screen over it only draws.
 
-import { useCallback, useRef, useState, type ChangeEvent } from 'react';
+import { useCallback, useMemo, useRef, useState, type ChangeEvent } from 'react';
 import {
   checkRestoreSize,
   clearAiRequestHistory,
@@ -20,6 +20,7 @@ import {
   storedItemsInventory,
   type StorageSummary,
   type StoredItemsInventory,
+  type WorkspaceLists,
 } from '../../../ai/data-tools';
 import { useAiPrefs } from '../../../ai';
 import { readStoredText, storageKeys } from '../../../foundation';
@@ -59,12 +60,15 @@ const emptyInventory: StoredItemsInventory = {
   providers: [],
 };
 
-/** What storage holds now. A read that fails shows nothing rather than stopping the tab. */
-export function readSnapshot(): DataSnapshot {
+/**
+ * What storage holds now, with the journal store's lists standing in for the journals and
+ * entries. A read that fails shows nothing rather than stopping the tab.
+ */
+export function readSnapshot(lists: WorkspaceLists, _read?: number): DataSnapshot {
   try {
     return {
-      summary: storageSummary(),
-      inventory: storedItemsInventory({ limit: shownItemLimit }),
+      summary: storageSummary(new Date(), lists),
+      inventory: storedItemsInventory({ limit: shownItemLimit, lists }),
     };
   } catch (error) {
     console.warn('Quenby could not read what is stored on this device.', error);
@@ -95,7 +99,13 @@ export function useDataTab() {
   const prefs = useAiPrefs();
   const { theme, setTheme } = useTheme();
   const sheets = useSheetSteps();
-  const [snapshot, setSnapshot] = useState(readSnapshot);
+  const lists = useMemo<WorkspaceLists>(
+    () => ({ journals: journals.journals, entries: journals.entries }),
+    [journals.journals, journals.entries],
+  );
+  // Read again whenever the journal store changes, and after every action.
+  const [reads, setReads] = useState(0);
+  const snapshot = useMemo(() => readSnapshot(lists, reads), [lists, reads]);
   const [selected, setSelected] = useState<MetricId | null>(null);
   const [status, setStatus] = useState(initialDataStatus);
   const [busy, setBusy] = useState(false);
@@ -103,7 +113,7 @@ export function useDataTab() {
   const standardChooser = useRef<HTMLInputElement>(null);
   const encryptedChooser = useRef<HTMLInputElement>(null);
 
-  const refresh = useCallback(() => setSnapshot(readSnapshot()), []);
+  const refresh = useCallback(() => setReads((count) => count + 1), []);
 
   // The stores hold copies of what an action may have replaced: without a reload a screen
   // would keep showing, and later write back, the old data.
@@ -240,7 +250,7 @@ export function useDataTab() {
     // written, and a failure leaves the status as it was.
     setBusy(true);
     try {
-      const file = await downloadDataExport();
+      const file = await downloadDataExport({}, new Date(), lists);
       setStatus(`Export prepared: ${file.filename}`);
       refresh();
     } catch (error) {
@@ -257,7 +267,7 @@ export function useDataTab() {
         ...passphraseRequests.createBackup,
         onSubmit: (passphrase) =>
           void run(successStatus.encryptedBackup, async () => {
-            await downloadEncryptedBackup(passphrase);
+            await downloadEncryptedBackup(passphrase, {}, new Date(), lists);
           }),
       },
     });

@@ -1,7 +1,12 @@
 import { useState } from 'react';
-import { emptyStorageSummary, storageSummary, type StorageSummary } from '../../../ai/data-tools';
+import {
+  emptyStorageSummary,
+  storageSummary,
+  type StorageSummary,
+  type WorkspaceLists,
+} from '../../../ai/data-tools';
 import { storageKeys, whenStored } from '../../../foundation';
-import { profileNameLimit, readProfile, saveProfileName } from '../../../journal';
+import { profileNameLimit, readProfile, saveProfileName, useJournals } from '../../../journal';
 import { QuietTextField, useT } from '../../../ui';
 import './profile.css';
 
@@ -10,9 +15,9 @@ type NameStatus = 'helper' | 'saved' | 'failed';
 const savedText = 'Saved on this device.';
 const failedText = 'Quenby could not save that name yet. You can keep writing.';
 
-function readSummary(): StorageSummary {
+function readSummary(lists: WorkspaceLists): StorageSummary {
   try {
-    return storageSummary();
+    return storageSummary(new Date(), lists);
   } catch (error) {
     console.warn('Quenby could not read what is stored on this device.', error);
     return { ...emptyStorageSummary };
@@ -30,8 +35,9 @@ export function ProfileTab() {
   const [stored, setStored] = useState(() => readProfile().name);
   const [name, setName] = useState(stored);
   const [status, setStatus] = useState<NameStatus>('helper');
+  const { journals, entries } = useJournals();
   // Read once each time the tab is shown.
-  const [summary] = useState(readSummary);
+  const [summary] = useState(() => readSummary({ journals, entries }));
   const numbers = new Intl.NumberFormat();
 
   const edit = (value: string) => {
