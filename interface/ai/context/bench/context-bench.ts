@@ -65,7 +65,7 @@ function chatDraftText(entries: readonly Entry[], scope: ChatScope, text = messa
   return approvedRequestText(draft);
 }
 
-interface BenchCase {
+export interface BenchCase {
   name: string;
   run: () => unknown;
 }
@@ -180,8 +180,13 @@ function timed(run: () => unknown): number {
   return performance.now() - started;
 }
 
-export function runContextBench(options: MeasureOptions = {}): BenchReport {
-  const { cpuNow, samples = 41, warmup = 5 } = options;
+export interface PreparedBench {
+  report: Omit<BenchReport, 'figures'>;
+  cases: BenchCase[];
+}
+
+/** Generates the journals, times the first search and first drafts, and lists the cases. */
+export function prepareBench(): PreparedBench {
   referenceLoop();
   const referenceLoopMs = Math.min(referenceLoop(), referenceLoop(), referenceLoop());
 
@@ -194,8 +199,22 @@ export function runContextBench(options: MeasureOptions = {}): BenchReport {
   const journals = journalsOf(journalIds);
   const firstSearchMs = timed(() => queryEntries(entries, { text: 'quiet' }));
   const firstDraftMs = timed(() => chatDraftText(entries, 'relevant'));
+  return {
+    report: {
+      referenceLoopMs,
+      entries: entries.length,
+      firstSearchMs,
+      firstDraftMs,
+      firstDraftColdMs,
+    },
+    cases: cases(entries, journals),
+  };
+}
 
-  const figures = cases(entries, journals).map(({ name, run }) => {
+export function runContextBench(options: MeasureOptions = {}): BenchReport {
+  const { cpuNow, samples = 41, warmup = 5 } = options;
+  const { report, cases: benchCases } = prepareBench();
+  const figures = benchCases.map(({ name, run }) => {
     for (let index = 0; index < warmup; index += 1) run();
     const wall: number[] = [];
     const cpu: number[] = [];
@@ -216,22 +235,26 @@ export function runContextBench(options: MeasureOptions = {}): BenchReport {
       ...(cpu.length ? { cpuMedian: percentile(cpu, 0.5) } : {}),
     };
   });
-  return {
-    referenceLoopMs,
-    entries: entries.length,
-    firstSearchMs,
-    firstDraftMs,
-    firstDraftColdMs,
-    figures,
-  };
+  return { ...report, figures };
 }
+
+/** Runs one case `samples` times and gives the milliseconds of each run, sorted. */
+export function runCase(benchCase: BenchCase, samples: number, warmup: number): number[] {
+  for (let index = 0; index < warmup; index += 1) benchCase.run();
+  const wall: number[] = [];
+  for (let index = 0; index < samples; index += 1) wall.push(timed(benchCase.run));
+  return wall.sort((a, b) => a - b);
+}
+
+export { percentile };
 
 export function formatReport(title: string, report: BenchReport): string {
   const lines = [
     `${title}: ${report.entries} entries`,
     `reference loop (1e7 additions): ${report.referenceLoopMs.toFixed(1)} ms`,
     `journal's first search (renders every body): ${report.firstSearchMs.toFixed(0)} ms; first chat draft after it: ${report.firstDraftMs.toFixed(0)} ms; first chat draft with nothing rendered yet: ${report.firstDraftColdMs?.toFixed(0) ?? '-'} ms`,
-    `${'case'.padEnd(56)} ${'median'.padStart(9)} ${'p90'.padStart(9)} ${'cpu med'.padStart(9)}`,
+    `(cpu: processor time per run, median, in Node; in Chromium the mean time of the page's main-thread tasks per run, which counts waiting for a busy processor too)`,
+    `${'case'.padEnd(56)} ${'median'.padStart(9)} ${'p90'.padStart(9)} ${'cpu'.padStart(9)}`,
   ];
   for (const figure of report.figures) {
     const cpu = figure.cpuMedian === undefined ? '-' : `${figure.cpuMedian.toFixed(2)} ms`;
