@@ -47,4 +47,8 @@ class CredentialStore {
   virtual std::unique_ptr<CredentialEntry> open(const CredentialEntryId& id) = 0;
 };
 
+// The platform's own store for the current user (on Linux the Secret Service). Every call is
+// bounded in time, including one that waits on an unlock prompt; nothing read is cached.
+std::unique_ptr<CredentialStore> make_user_credential_store();
+
 }  // namespace quenby::platform

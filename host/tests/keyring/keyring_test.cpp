@@ -43,6 +43,27 @@ TEST(UnlockedKeyring, EntryRoundTripAndNoEntryOutcomes) {
   EXPECT_EQ(entry->read().error, CredentialError::no_entry);
 }
 
+// One store keeps its connection; what other programs change in the keyring meanwhile is what
+// its next read sees (nothing read is kept between calls).
+TEST(UnlockedKeyring, ReadsFollowWhatOthersChange) {
+  auto mine = platform::make_secret_service_store(kShort);
+  auto other = platform::make_secret_service_store(kShort);
+  const platform::CredentialEntryId id{"Quenby Test Service", "shared"};
+  ASSERT_TRUE(other->open(id)->write("first").ok);
+  auto entry = mine->open(id);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->read().value, "first");
+
+  ASSERT_TRUE(other->open(id)->write("replaced").ok);
+  EXPECT_EQ(entry->read().value, "replaced");
+  ASSERT_TRUE(other->open(id)->remove().ok);
+  EXPECT_EQ(entry->read().error, CredentialError::no_entry);
+  ASSERT_TRUE(other->open(id)->write("again").ok);
+  EXPECT_EQ(entry->read().value, "again");
+  ASSERT_TRUE(entry->remove().ok);
+  EXPECT_EQ(other->open(id)->read().error, CredentialError::no_entry);
+}
+
 TEST(UnlockedKeyring, VaultKeepsItsKeyInTheKeyring) {
   auto store = platform::make_secret_service_store(kShort);
   testing::TempDir temp;
@@ -62,7 +83,8 @@ TEST(UnlockedKeyring, VaultKeepsItsKeyInTheKeyring) {
 // session, so an unlock attempt is refused or times out.
 void lock_everything() {
   GError* error = nullptr;
-  SecretService* service = secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, &error);
+  SecretService* service =
+      secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, &error);
   ASSERT_NE(service, nullptr);
   GList* collections = secret_service_get_collections(service);
   GList* locked = nullptr;
@@ -81,7 +103,8 @@ TEST(LockedKeyring, IsNeverTakenForAMissingVaultKey) {
   const platform::FixedDataFolder folder(temp.path());
   const storage::Vault vault(folder, *store);
   ASSERT_TRUE(vault.write_value("norv.entries.v1", "[]"));
-  const std::string file = (temp.path() / "vault" / storage::value_file_name("norv.entries.v1")).string();
+  const std::string file =
+      (temp.path() / "vault" / storage::value_file_name("norv.entries.v1")).string();
 
   lock_everything();
 
@@ -114,7 +137,8 @@ TEST(NoService, EveryCallFailsWithTheOpenSentence) {
   const auto write = vault.write_value("norv.theme", "dark");
   ASSERT_FALSE(write);
   EXPECT_EQ(write.error().message, "Quenby could not open the system keychain.");
-  EXPECT_FALSE(std::filesystem::exists(temp.path() / "vault" / storage::value_file_name("norv.theme")));
+  EXPECT_FALSE(
+      std::filesystem::exists(temp.path() / "vault" / storage::value_file_name("norv.theme")));
 }
 
 }  // namespace
