@@ -50,19 +50,23 @@ void add_ai_commands(std::vector<CommandDefinition>& table) {
   table.push_back({.name = "quenby_create_ai_approval_token",
                    .body = create_approval_token,
                    .synchronous = true,
-                   .ordered_by = {}});
+                   .ordered_by = {},
+                   .fault_sentence = "Quenby could not prepare this approval."});
   table.push_back({.name = "quenby_run_approved_ai_request",
                    .body = run_approved_ai_request,
                    .synchronous = false,
-                   .ordered_by = {}});
+                   .ordered_by = {},
+                   .fault_sentence = "Quenby could not prepare the provider request."});
   table.push_back({.name = "quenby_check_ollama",
                    .body = check_ollama,
                    .synchronous = false,
-                   .ordered_by = {}});
+                   .ordered_by = {},
+                   .fault_sentence = "Quenby could not prepare the Ollama check."});
   table.push_back({.name = "quenby_pull_ollama_model",
                    .body = pull_ollama_model,
                    .synchronous = false,
-                   .ordered_by = {}});
+                   .ordered_by = {},
+                   .fault_sentence = "Quenby could not prepare the model download."});
 }
 
 }  // namespace quenby

@@ -66,21 +66,23 @@ std::string model_or(const std::optional<std::string>& model, std::string_view f
   return *model;
 }
 
-// Keeps a model name inside its path segment: characters a URL path cannot hold as they are
-// (spaces, controls, non-ASCII) and the query and fragment marks are percent-encoded.
+// A model name as one path segment, encoded as a URL component encoder does: everything but
+// letters, digits and - _ . ! ~ * ' ( ) is percent-encoded, the slash included, so a model name
+// can never add segments to the path.
 std::string path_segment_text(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr std::string_view kKept = "-_.!~*'()";
   std::string out;
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    const bool encode = c <= 0x20 || c >= 0x7F || c == '"' || c == '#' || c == '<' || c == '>' ||
-                        c == '?' || c == '`' || c == '{' || c == '}';
-    if (encode) {
+    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      kKept.find(ch) != std::string_view::npos;
+    if (kept) {
+      out += ch;
+    } else {
       out += '%';
       out += kHex[c >> 4];
       out += kHex[c & 0xF];
-    } else {
-      out += ch;
     }
   }
   return out;
@@ -142,6 +144,8 @@ Result<std::string> run_google(HttpClient& client, const std::string& base, std:
                                const std::string& key, const ChatMessages& messages) {
   const RequestTarget target{"Google", true};
   while (model.starts_with("models/")) model.erase(0, 7);
+  // "." and ".." are path steps, not names: they would move the request to another path.
+  if (model == "." || model == "..") return fail(std::string(kCouldNotPrepare));
   Json body;
   body["contents"] = Json::array(
       {Json{{"role", "user"},

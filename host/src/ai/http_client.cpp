@@ -32,8 +32,11 @@ struct Transfer {
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
-  transfer->body.append(data, size * count);
-  return size * count;
+  const size_t bytes = size * count;
+  // Taking less than offered stops the transfer; the reply counts as unreadable.
+  if (bytes > kMaxReplyBodyBytes - transfer->body.size()) return 0;
+  transfer->body.append(data, bytes);
+  return bytes;
 }
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {

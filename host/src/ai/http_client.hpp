@@ -3,6 +3,7 @@
 // one per request, so nothing (connections, cookies, credentials) carries over between runs.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,10 +15,15 @@ namespace quenby::ai {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// The largest reply body read from a provider or the local model service. Their answers are
+// a few kilobytes of text; a reply larger than this is not read into memory, and is reported
+// as a body that could not be read.
+inline constexpr std::size_t kMaxReplyBodyBytes = 2 * 1024 * 1024;
+
 struct HttpReply {
   enum class Outcome {
     no_reply,         // nothing came back: refused, name lookup, TLS, timed out before the reply
-    unreadable_body,  // the status and headers came, the body did not arrive whole
+    unreadable_body,  // the status and headers came, the body did not arrive whole (or too large)
     complete,
   };
   Outcome outcome = Outcome::no_reply;

@@ -34,6 +34,9 @@ struct CommandDefinition {
   bool synchronous = false;
   // Commands with the same value of this string argument take effect in the order issued.
   std::string ordered_by;
+  // The command's own sentence for a fault inside it that nothing else names (an exception from
+  // a library, memory running out).
+  std::string fault_sentence;
 };
 
 }  // namespace quenby

@@ -18,7 +18,8 @@ void add_external_commands(std::vector<CommandDefinition>& table) {
   table.push_back({.name = "quenby_open_external_url",
                    .body = open_external_url,
                    .synchronous = false,
-                   .ordered_by = {}});
+                   .ordered_by = {},
+                   .fault_sentence = "Quenby could not open that link."});
 }
 
 }  // namespace quenby

@@ -1,5 +1,7 @@
 #include "run/command_table.hpp"
 
+#include "core/faults.hpp"
+
 namespace quenby {
 
 CommandTable::CommandTable(HostServices services) : services_(services) {
@@ -26,14 +28,20 @@ CommandReply unknown_command_reply(std::string_view name) {
 CommandReply CommandTable::run(std::string_view name, const nlohmann::json& args) const {
   const CommandDefinition* definition = find(name);
   if (definition == nullptr) return unknown_command_reply(name);
-  const Arguments arguments(definition->name, args);
-  auto result = definition->body(arguments, services_);
-  if (result) return {.status = ReplyStatus::ok, .value = std::move(*result), .message = {}};
-  const Failure& failure = result.error();
-  return {.status = failure.kind == FailureKind::bad_arguments ? ReplyStatus::bad_arguments
-                                                                : ReplyStatus::failed,
-          .value = nullptr,
-          .message = failure.message};
+  // Nothing a body throws crosses this line: it becomes the command's own failure sentence.
+  try {
+    const Arguments arguments(definition->name, args);
+    auto result = definition->body(arguments, services_);
+    if (result) return {.status = ReplyStatus::ok, .value = std::move(*result), .message = {}};
+    const Failure& failure = result.error();
+    return {.status = failure.kind == FailureKind::bad_arguments ? ReplyStatus::bad_arguments
+                                                                 : ReplyStatus::failed,
+            .value = nullptr,
+            .message = failure.message};
+  } catch (...) {
+    report_fault(definition->name);
+    return {.status = ReplyStatus::failed, .value = nullptr, .message = definition->fault_sentence};
+  }
 }
 
 }  // namespace quenby

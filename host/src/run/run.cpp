@@ -20,6 +20,7 @@
 #include "run/embedded/interface_pages.hpp"
 #include "run/serve/serve_mode.hpp"
 #include "run/worker_pool.hpp"
+#include "storage/vault.hpp"
 
 namespace quenby {
 namespace {
@@ -132,6 +133,12 @@ int run(int argc, char** argv) {
   ai::AiApprovalTokens approvals;
   const ai::ProviderEndpoints endpoints = ai::published_provider_endpoints();
   const auto data_folder = platform::make_user_data_folder();
+  // Writes that a killed run left unfinished: the page still shadows what they carried, and
+  // writes it again.
+  if (const auto swept = storage::sweep_stray_temporary_files(*data_folder); swept > 0) {
+    std::fprintf(stderr, "Quenby removed %zu unfinished vault file(s) left by an earlier run.\n",
+                 swept);
+  }
   const auto credentials = platform::make_secret_service_store();
   const auto url_opener = platform::make_desktop_url_opener();
   HostServices services;

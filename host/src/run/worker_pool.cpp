@@ -1,5 +1,7 @@
 #include "run/worker_pool.hpp"
 
+#include "core/faults.hpp"
+
 namespace quenby {
 
 WorkerPool::WorkerPool(std::size_t threads) {
@@ -41,10 +43,23 @@ void WorkerPool::post_in_lane(const std::string& lane, std::function<void()> tas
   post([this, lane, first = std::move(task)]() mutable { drain_lane(lane, std::move(first)); });
 }
 
+namespace {
+
+// A task that throws is reported and dropped; the thread and its lane go on.
+void run_guarded(const std::function<void()>& task) noexcept {
+  try {
+    task();
+  } catch (...) {
+    report_fault("a background task");
+  }
+}
+
+}  // namespace
+
 void WorkerPool::drain_lane(const std::string& lane, std::function<void()> first) {
   std::function<void()> next = std::move(first);
   while (next) {
-    next();
+    run_guarded(next);
     const std::lock_guard lock(lanes_mutex_);
     auto it = lanes_.find(lane);
     if (it->second.empty()) {
@@ -67,7 +82,7 @@ void WorkerPool::work() {
       task = std::move(queue_.front());
       queue_.pop_front();
     }
-    task();
+    run_guarded(task);
   }
 }
 

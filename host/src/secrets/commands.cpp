@@ -34,10 +34,26 @@ Result<nlohmann::json> remove_secret(const Arguments& args, const HostServices& 
 }  // namespace
 
 void add_secrets_commands(std::vector<CommandDefinition>& table) {
-  table.push_back({.name = "quenby_save_cloud_provider_secret", .body = save_secret, .synchronous = false, .ordered_by = {}});
-  table.push_back({.name = "quenby_get_cloud_provider_secret", .body = get_secret, .synchronous = false, .ordered_by = {}});
-  table.push_back({.name = "quenby_has_cloud_provider_secret", .body = has_secret, .synchronous = false, .ordered_by = {}});
-  table.push_back({.name = "quenby_remove_cloud_provider_secret", .body = remove_secret, .synchronous = false, .ordered_by = {}});
+  table.push_back({.name = "quenby_save_cloud_provider_secret",
+                   .body = save_secret,
+                   .synchronous = false,
+                   .ordered_by = {},
+                   .fault_sentence = "Quenby could not save that key in the system keychain."});
+  table.push_back({.name = "quenby_get_cloud_provider_secret",
+                   .body = get_secret,
+                   .synchronous = false,
+                   .ordered_by = {},
+                   .fault_sentence = "Quenby could not read that key from the system keychain."});
+  table.push_back({.name = "quenby_has_cloud_provider_secret",
+                   .body = has_secret,
+                   .synchronous = false,
+                   .ordered_by = {},
+                   .fault_sentence = "Quenby could not read that key from the system keychain."});
+  table.push_back({.name = "quenby_remove_cloud_provider_secret",
+                   .body = remove_secret,
+                   .synchronous = false,
+                   .ordered_by = {},
+                   .fault_sentence = "Quenby could not remove that key from the system keychain."});
 }
 
 }  // namespace quenby

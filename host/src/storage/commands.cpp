@@ -32,9 +32,21 @@ Result<nlohmann::json> remove_value(const Arguments& args, const HostServices& s
 }  // namespace
 
 void add_storage_commands(std::vector<CommandDefinition>& table) {
-  table.push_back({.name = "quenby_read_storage_values", .body = read_values, .synchronous = false, .ordered_by = {}});
-  table.push_back({.name = "quenby_write_storage_value", .body = write_value, .synchronous = false, .ordered_by = "key"});
-  table.push_back({.name = "quenby_remove_storage_value", .body = remove_value, .synchronous = false, .ordered_by = "key"});
+  table.push_back({.name = "quenby_read_storage_values",
+                   .body = read_values,
+                   .synchronous = false,
+                   .ordered_by = {},
+                   .fault_sentence = "Quenby could not read the local vault."});
+  table.push_back({.name = "quenby_write_storage_value",
+                   .body = write_value,
+                   .synchronous = false,
+                   .ordered_by = "key",
+                   .fault_sentence = "Quenby could not save that local vault value."});
+  table.push_back({.name = "quenby_remove_storage_value",
+                   .body = remove_value,
+                   .synchronous = false,
+                   .ordered_by = "key",
+                   .fault_sentence = "Quenby could not remove that local vault value."});
 }
 
 }  // namespace quenby

@@ -549,22 +549,56 @@ Result<std::string> open_value_file_text(const VaultKeyLookup& vault, std::strin
 }
 
 std::filesystem::path temporary_path_for(const std::filesystem::path& path) {
-  // One fixed name per value file: writes of one key never overlap, and a write cut short by a
-  // crash leaves at most one stray file, which the next write of that key reuses.
+  // One fixed name per value file: a write cut short by a crash leaves at most one stray file,
+  // which the next write of that key reuses and the next start sweeps away.
   return path.parent_path() / ("." + path.filename().string() + ".tmp");
 }
+
+namespace {
+
+// Whether `fd` is still the file at `path` (nobody renamed or removed it meanwhile).
+bool still_at(int fd, const std::filesystem::path& path) {
+  struct stat open_file {};
+  struct stat named {};
+  return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+bool lock_file(int fd, int operation) {
+  while (::flock(fd, operation) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+// Opens the temporary file and takes its lock. A writer holds the lock from here until its
+// rename, so another process writing the same key waits its turn instead of writing into the
+// same file, and the start-up sweep never removes a file that is being written.
+Fd open_temporary(const std::filesystem::path& temp) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    // Not truncated on opening: the file may be another writer's until its lock is ours.
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.fd < 0 || !lock_file(fd.fd, LOCK_EX)) return Fd(-1);
+    // The writer before us renamed it into place, or a sweep removed it: start again.
+    if (still_at(fd.fd, temp)) return fd;
+  }
+  return Fd(-1);
+}
+
+}  // namespace
 
 bool replace_file_atomically(const std::filesystem::path& path, std::string_view content,
                              WriteFunction write_fn) {
   if (write_fn == nullptr) write_fn = default_write;
   const auto temp = temporary_path_for(path);
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+  Fd fd = open_temporary(temp);
   if (fd.fd < 0) return false;
   const auto abandon = [&temp, &fd] {
+    ::unlink(temp.c_str());  // still under our lock
     if (fd.fd >= 0) ::close(fd.release());
-    ::unlink(temp.c_str());
     return false;
   };
+  if (::ftruncate(fd.fd, 0) != 0) return abandon();
   std::size_t done = 0;
   while (done < content.size()) {
     const long n = write_fn(fd.fd, content.data() + done, content.size() - done);
@@ -573,12 +607,34 @@ bool replace_file_atomically(const std::filesystem::path& path, std::string_view
     done += static_cast<std::size_t>(n);
   }
   if (::fsync(fd.fd) != 0) return abandon();
-  if (::close(fd.release()) != 0) return abandon();
   if (::rename(temp.c_str(), path.c_str()) != 0) return abandon();
+  ::close(fd.release());  // drops the lock, now on the value file
   // Make the rename itself durable.
   Fd dir(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.fd >= 0) (void)::fsync(dir.fd);
   return true;
+}
+
+std::size_t sweep_stray_temporary_files(const platform::DataFolder& folder) {
+  const auto dir = vault_folder(folder);
+  if (!dir) return 0;
+  std::error_code ec;
+  std::filesystem::directory_iterator entries(*dir, ec);
+  if (ec) return 0;
+  std::size_t removed = 0;
+  for (const auto& entry : entries) {
+    const auto& path = entry.path();
+    const std::string name = path.filename().string();
+    if (!name.starts_with(".") || !name.ends_with(".json.tmp")) continue;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.fd < 0) continue;
+    // A writer holds its lock until its rename: a file we can lock is nobody's.
+    if (!lock_file(fd.fd, LOCK_EX | LOCK_NB)) continue;
+    struct stat st {};
+    if (::fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || !still_at(fd.fd, path)) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& path, bool& exists) {

@@ -96,12 +96,16 @@ Result<std::optional<std::string>> read_storage_value(const platform::DataFolder
                                                       std::string_view key);
 
 // Replaces a file's content so it is always the whole old or the whole new text: a temporary
-// file beside it, flushed and synced, renamed over the old one, then the folder synced.
+// file beside it, locked while written, flushed and synced, renamed over the old one, then the
+// folder synced.
 // The write call is swappable so tests can simulate a full disk.
 using WriteFunction = long (*)(int fd, const void* data, unsigned long size);
 bool replace_file_atomically(const std::filesystem::path& path, std::string_view content,
                              WriteFunction write_fn = nullptr);
 std::filesystem::path temporary_path_for(const std::filesystem::path& path);
+// Removes the temporary files that writes cut short (a killed process) left in the vault folder;
+// a file another process is writing right now is left alone. Returns how many were removed.
+std::size_t sweep_stray_temporary_files(const platform::DataFolder& folder);
 
 class Vault {
  public:

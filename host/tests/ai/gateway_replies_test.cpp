@@ -11,6 +11,10 @@ using testing::GatewayTest;
 
 using GatewayReplies = GatewayTest;
 
+// A well-formed answer of three megabytes.
+const std::string kHugeAnswer =
+    R"({"content":[{"text":")" + std::string(3U << 20U, 'a') + R"("}],"message":{"content":"a"}})";
+
 TEST_F(GatewayReplies, AnswerShapes) {
   struct Case {
     const char* vendor;
@@ -53,6 +57,9 @@ TEST_F(GatewayReplies, AnswerShapes) {
       {"local", R"({"message":{"content":"  "},"response":" fallback "})", "fallback", ""},
       {"local", R"({"done":true})", "", "Ollama answered, but Quenby could not read the response."},
       {"local", "[1,2]", "", "Ollama answered, but Quenby could not read the response."},
+      // A reply of several megabytes is not read at all.
+      {"anthropic", kHugeAnswer, "", "Anthropic answered, but Quenby could not read the response."},
+      {"local", kHugeAnswer, "", "Ollama answered, but Quenby could not read the response."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.vendor) + " " + c.body);
@@ -105,6 +112,7 @@ TEST_F(GatewayReplies, StatusTable) {
       {"deepinfra", 418, R"({"error":{"message":7}})", other},
       {"together", 302, "", other},
       {"openai", 600, "", other},
+      {"openai", 503, kHugeAnswer, "OpenAI answered, but Quenby could not read the response."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.vendor) + " " + std::to_string(c.status));

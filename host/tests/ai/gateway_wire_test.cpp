@@ -134,6 +134,9 @@ TEST_F(GatewayWire, ModelChoiceAndDefaults) {
       {"google", nullptr, true, "/v1beta/models/gemini-2.5-flash:generateContent"},
       // A name that would otherwise end the path stays inside it.
       {"google", "odd name?x#y", false, "/v1beta/models/odd%20name%3Fx%23y:generateContent"},
+      // Nor can a slash add segments of its own.
+      {"google", "tuned/../../v1/files", false,
+       "/v1beta/models/tuned%2F..%2F..%2Fv1%2Ffiles:generateContent"},
   };
   server.set_reply(
       {.status = 200,
@@ -155,6 +158,16 @@ TEST_F(GatewayWire, ModelChoiceAndDefaults) {
     } else {
       EXPECT_EQ(nlohmann::json::parse(sent.body)["model"], c.expected);
     }
+  }
+  // A Google model name that is a path step would leave the models path: nothing is sent.
+  for (const char* step : {".", "..", "models/.."}) {
+    SCOPED_TRACE(step);
+    auto provider = testing::cloud_profile("google");
+    provider["model"] = step;
+    const std::size_t before = server.requests().size();
+    const auto reply = send(provider);
+    EXPECT_EQ(reply.message, "Quenby could not prepare the provider request.");
+    EXPECT_EQ(server.requests().size(), before);
   }
 }
 

@@ -49,6 +49,9 @@ TEST_F(LocalModels, CheckOutcomes) {
        {.status = 200, .body = R"({"models":[)", .send = CannedReply::Send::headers_then_wait},
        status(true, {}, kNoModels)},
       {"no tags", {.status = 200, .body = R"({"models":[]})"}, status(true, {}, kNoModels)},
+      {"tag list of several megabytes",
+       {.status = 200, .body = R"({"models":[{"name":")" + std::string(3U << 20U, 'm') + R"("}]})"},
+       status(true, {}, kNoModels)},
       {"two tags, descending",
        {.status = 200,
         .body = R"({"models":[{"name":"mistral:latest","size":1},{"name":"llama3:8b"}]})"},
@@ -128,6 +131,9 @@ TEST_F(LocalModels, PullOutcomes) {
        kCouldNotReach},
       {"timeout while reading",
        {.status = 200, .body = "{", .send = CannedReply::Send::headers_then_wait},
+       kUnreadable},
+      {"reply of several megabytes",
+       {.status = 200, .body = R"({"status":")" + std::string(3U << 20U, 's') + R"("})"},
        kUnreadable},
   };
   for (const auto& c : cases) {

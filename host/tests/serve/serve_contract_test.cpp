@@ -2,12 +2,17 @@
 // temporary data folder and an in-memory key store, serving a small fixture interface.
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "core/base64.hpp"
 #include "run/command_dispatcher.hpp"
@@ -74,12 +79,17 @@ class ServeContract : public ::testing::Test {
     auto prepared = embedded::InterfacePages::prepare(fixture_files(), serve::serve_page_options());
     ASSERT_TRUE(prepared);
     pages_ = std::make_unique<embedded::InterfacePages>(std::move(*prepared));
-    auto bound = serve::HttpServer::bind_loopback(0);
+    serve_with({});
+  }
+  // (Re)starts the server with these limits.
+  void serve_with(serve::HttpLimits limits) {
+    if (server_) server_->stop();
+    auto bound = serve::HttpServer::bind_loopback(0, limits);
     ASSERT_TRUE(bound);
     server_ = std::move(*bound);
     port_ = server_->port();
     router_ = std::make_unique<serve::ServeRouter>(*pages_, dispatcher_, token_, port_);
-    server_->start([this](const serve::HttpRequest& request) { return router_->handle(request); });
+    server_->start(router_->handler());
   }
   void TearDown() override {
     if (server_) server_->stop();
@@ -329,7 +339,9 @@ TEST_F(ServeContract, KeepsConnectionsOpenAndRejectsMalformedRequests) {
       {"bad length", "POST /ipc/x HTTP/1.1\r\n" + host + "Content-Length: 1x\r\n\r\n", 400},
       {"two lengths",
        "POST /ipc/x HTTP/1.1\r\n" + host + "Content-Length: 1\r\nContent-Length: 2\r\n\r\n", 400},
-      {"huge body", "POST /ipc/x HTTP/1.1\r\n" + host + "Content-Length: 999999999999\r\n\r\n",
+      {"huge body",
+       "POST /ipc/x HTTP/1.1\r\n" + host + "X-Quenby-Token: " + token_ +
+           "\r\nContent-Length: 999999999999\r\n\r\n",
        413},
       {"huge head",
        "GET /desktop.html HTTP/1.1\r\n" + host + "X-Fill: " + std::string(70000, 'a') + "\r\n\r\n",
@@ -343,6 +355,92 @@ TEST_F(ServeContract, KeepsConnectionsOpenAndRejectsMalformedRequests) {
     EXPECT_EQ(response->status, c.status);
     EXPECT_TRUE(raw.closed_by_peer());
   }
+}
+
+// Sends raw bytes on a fresh connection without reading anything back.
+int connect_and_send(std::uint16_t port, std::string_view bytes) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return -1;
+  if (!bytes.empty()) (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  return fd;
+}
+
+// Everything the server sends until it ends the connection.
+std::string read_to_end(int fd) {
+  std::string all;
+  char chunk[65536];
+  for (;;) {
+    pollfd p{.fd = fd, .events = POLLIN, .revents = 0};
+    if (::poll(&p, 1, 20000) <= 0) break;
+    const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+    if (got <= 0) break;
+    all.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return all;
+}
+
+TEST_F(ServeContract, JudgesTheHeadBeforeTheBodyAndCutsOffSlowClients) {
+  // A large value to read later, written before the limits are made short.
+  const std::string value(32 * 1024 * 1024, 'v');
+  ASSERT_EQ(
+      command("quenby_write_storage_value", Json{{"key", "norv.big"}, {"value", value}}.dump())
+          ->status,
+      200);
+  serve_with({.request_deadline = std::chrono::milliseconds(300),
+              .idle_limit = std::chrono::milliseconds(300),
+              .send_limit = std::chrono::milliseconds(300)});
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
+  const std::string head_of_write = "POST /ipc/quenby_write_storage_value HTTP/1.1\r\n" + host;
+
+  // A stranger's announced body is refused on the head alone; the server does not wait for it.
+  const std::string stranger = read_to_end(
+      connect_and_send(port_, head_of_write + "Content-Length: 100000000\r\n\r\n{\"key\""));
+  EXPECT_TRUE(stranger.starts_with("HTTP/1.1 403 ")) << stranger;
+  EXPECT_NE(stranger.find("Connection: close"), std::string::npos);
+
+  struct Case {
+    std::string what;
+    std::string sent;
+    std::string answer;  // the start of what comes back before the connection ends
+  };
+  const std::vector<Case> cases{
+      {"idle connection", "", ""},
+      {"head that never ends", "GET /desktop.html HTTP/1.1\r\nHo", "HTTP/1.1 408 "},
+      {"body that never ends",
+       head_of_write + "X-Quenby-Token: " + token_ + "\r\nContent-Length: 100\r\n\r\n{\"key\"",
+       "HTTP/1.1 408 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string answer = read_to_end(connect_and_send(port_, c.sent));
+    EXPECT_TRUE(answer.starts_with(c.answer)) << answer;
+    if (c.answer.empty()) {
+      EXPECT_TRUE(answer.empty()) << answer;
+    }
+  }
+
+  // A client that stops taking a large answer is dropped rather than waited for.
+  const std::string read_body = R"({"keys":["norv.big"]})";
+  const int reader = connect_and_send(
+      port_,
+      "POST /ipc/quenby_read_storage_values HTTP/1.1\r\n" + host + "X-Quenby-Token: " + token_ +
+          "\r\nContent-Length: " + std::to_string(read_body.size()) + "\r\n\r\n" + read_body);
+  // Once the answer has started, take nothing until well after the send limit has passed.
+  pollfd started{.fd = reader, .events = POLLIN, .revents = 0};
+  ASSERT_EQ(::poll(&started, 1, 20000), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const std::string partial = read_to_end(reader);
+  EXPECT_TRUE(partial.starts_with("HTTP/1.1 200 ")) << partial.substr(0, 40);
+  EXPECT_LT(partial.size(), value.size())
+      << "the whole answer was sent to a client that did not read";
+
+  // The server still answers whoever asks properly.
+  EXPECT_EQ(command("quenby_read_storage_values", R"({"keys":[]})")->status, 200);
 }
 
 TEST(InlineScriptHashes, CoverInlineBlocksOnly) {

@@ -11,9 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/http_client.hpp"
@@ -105,6 +107,90 @@ TEST(ServeProgram, UsesTheGivenPortAndRefusesBadArguments) {
     EXPECT_EQ(program.wait_exit(), 2) << args.back();
     EXPECT_TRUE(program.all_stdout().empty());
   }
+}
+
+// Opens a connection and sends `bytes`; -1 when the connection cannot be made.
+int open_and_send(std::uint16_t port, std::string_view bytes) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  if (!bytes.empty()) (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  return fd;
+}
+
+// Strangers that announce huge bodies and send as fast as they can, and clients that trickle a
+// request head and never finish it, while the page's own client keeps working. The host must
+// neither read the strangers' bodies into memory nor stop serving.
+TEST(ServeProgram, StrangersBodiesAndSlowClientsLeaveMemoryFlatAndThePageServed) {
+  testing::TempDir data;
+  ServeProgram program({"--serve"}, data.path());
+  const auto address = program.address();
+  if (!address && program.wait_exit() == 101) GTEST_SKIP() << "this build embeds no interface";
+  ASSERT_TRUE(address);
+  testing::CommandClient page(address->port, address->token);
+  const nlohmann::json read_args = {{"keys", {"norv.theme", "norv.entries.v1"}}};
+  ASSERT_EQ(page.run("quenby_read_storage_values", read_args)->status, 200);
+  const std::size_t before_kb = testing::resident_kb(program.pid());
+  ASSERT_GT(before_kb, 0U);
+
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(address->port) + "\r\n";
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> slow;
+  for (int i = 0; i < 16; ++i) {
+    slow.emplace_back([&] {
+      const std::string head = "POST /ipc/quenby_read_storage_values HTTP/1.1\r\n" + host;
+      const int fd = open_and_send(address->port, "");
+      for (std::size_t at = 0; !stop && at < head.size(); ++at) {
+        (void)::send(fd, &head[at], 1, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ::close(fd);
+    });
+  }
+  constexpr std::size_t kAnnounced = 200U * 1024 * 1024;
+  std::atomic<std::size_t> delivered{0};
+  std::vector<std::thread> strangers;
+  for (int i = 0; i < 4; ++i) {
+    strangers.emplace_back([&, i] {
+      const std::string token = i % 2 == 0 ? "" : "X-Quenby-Token: not-the-token\r\n";
+      const int fd = open_and_send(
+          address->port, "POST /ipc/quenby_write_storage_value HTTP/1.1\r\n" + host + token +
+                             "Content-Length: " + std::to_string(kAnnounced) + "\r\n\r\n");
+      const std::string chunk(1024 * 1024, 'x');
+      for (std::size_t sent = 0; sent < kAnnounced;) {
+        const ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+        if (n <= 0) break;  // the host hung up, as it should
+        sent += static_cast<std::size_t>(n);
+        delivered += static_cast<std::size_t>(n);
+      }
+      ::close(fd);
+    });
+  }
+  // The page's own client is served all along.
+  for (int i = 0; i < 20; ++i) {
+    const auto answer = page.run("quenby_read_storage_values", read_args);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    const auto token = page.run("quenby_create_ai_approval_token", {{"requestId", "r"}});
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->status, 200);
+  }
+  for (auto& stranger : strangers) stranger.join();
+  const std::size_t after_kb = testing::resident_kb(program.pid());
+  stop = true;
+  for (auto& client : slow) client.join();
+
+  EXPECT_LT(delivered.load(), kAnnounced) << "the host went on taking the strangers' bodies";
+  EXPECT_LT(after_kb, before_kb + 32 * 1024)
+      << "resident memory grew from " << before_kb << " kB to " << after_kb << " kB";
+  EXPECT_EQ(page.run("quenby_read_storage_values", read_args)->status, 200);
 }
 
 }  // namespace

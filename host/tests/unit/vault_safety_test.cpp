@@ -1,8 +1,10 @@
 // Write safety of the vault: issue order under concurrency, whole-file replacement across
 // crashes, and failed writes that leave the earlier value in place.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,6 +167,40 @@ TEST(VaultCrash, AKilledWriterLeavesAWholeOldOrNewFile) {
   // The next write tidies the one stray temporary file a kill may leave.
   ASSERT_TRUE(vault.write_value("norv.entries.v1", "after"));
   EXPECT_EQ(stray_temporary_files(temp.path() / "vault"), 0U);
+}
+
+TEST(VaultCrash, TheStartSweepRemovesStrayTemporaryFilesButNotOneBeingWritten) {
+  testing::TempDir temp;
+  const platform::FixedDataFolder folder(temp.path());
+  platform::MemoryCredentialStore store;
+  const storage::Vault vault(folder, store);
+  ASSERT_TRUE(vault.write_value("norv.entries.v1", "kept"));
+  const auto dir = temp.path() / "vault";
+  const auto value_file = [&](const char* key) { return dir / storage::value_file_name(key); };
+
+  // Two writes cut short by a kill, and one that another process is making right now.
+  for (const char* key : {"norv.entries.v1", "norv.theme"}) {
+    std::ofstream(storage::temporary_path_for(value_file(key))) << "half a value";
+  }
+  const auto in_progress = storage::temporary_path_for(value_file("norv.entryDrafts.v1"));
+  const int writer = ::open(in_progress.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+  EXPECT_EQ(storage::sweep_stray_temporary_files(folder), 2U);
+  EXPECT_EQ(stray_temporary_files(dir), 1U);
+  EXPECT_TRUE(std::filesystem::exists(in_progress));
+  EXPECT_TRUE(std::filesystem::exists(dir / storage::kKeyLockFileName));  // not a stray
+  ::close(writer);
+  EXPECT_EQ(storage::sweep_stray_temporary_files(folder), 1U);
+  EXPECT_EQ(stray_temporary_files(dir), 0U);
+
+  const auto values = vault.read_values({"norv.entries.v1"});
+  ASSERT_TRUE(values);
+  EXPECT_EQ((*values)[0].second, "kept");
+  // No vault folder yet: nothing to do.
+  testing::TempDir empty;
+  EXPECT_EQ(storage::sweep_stray_temporary_files(platform::FixedDataFolder(empty.path())), 0U);
 }
 
 long full_disk_write(int /*fd*/, const void* /*data*/, unsigned long size) {

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -16,8 +17,7 @@
 namespace quenby::serve {
 namespace {
 
-constexpr std::size_t kMaxConnections = 128;
-constexpr int kIdleSeconds = 120;
+using Clock = std::chrono::steady_clock;
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -26,20 +26,7 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-std::string_view trim_ows(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-bool is_token(std::string_view text) {
-  if (text.empty()) return false;
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) {
-    return std::isalnum(c) != 0 ||
-           std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-  });
-}
-
+// Sends everything; false when the peer is gone or took nothing for the send time-limit.
 bool send_all(int fd, std::string_view data) {
   while (!data.empty()) {
     const ssize_t sent = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
@@ -52,17 +39,25 @@ bool send_all(int fd, std::string_view data) {
   return true;
 }
 
-// Reads more bytes into `buffer`; false on end of stream, error or idle time-out.
-bool read_more(int fd, std::string& buffer) {
+enum class Read { data, closed, timed_out };
+
+// Reads what has arrived into `buffer`, waiting until `deadline` at most.
+Read read_before(int fd, std::string& buffer, Clock::time_point deadline) {
   char chunk[16 * 1024];
   for (;;) {
-    const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return Read::timed_out;
+    pollfd p{.fd = fd, .events = POLLIN, .revents = 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 60'000)));
+    if (ready < 0 && errno != EINTR) return Read::closed;
+    if (ready <= 0) continue;
+    const ssize_t got = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
     if (got > 0) {
       buffer.append(chunk, static_cast<std::size_t>(got));
-      return true;
+      return Read::data;
     }
-    if (got < 0 && errno == EINTR) continue;
-    return false;
+    if (got == 0) return Read::closed;
+    if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return Read::closed;
   }
 }
 
@@ -83,59 +78,22 @@ HttpResponse plain(int status) {
           .body = std::string(reason_phrase(status)) + "\n"};
 }
 
-enum class Parse { ok, bad, too_large, not_implemented };
-
-Parse parse_head(std::string_view head, HttpRequest& request, bool& http10) {
-  const std::size_t line_end = head.find("\r\n");
-  const std::string_view line = head.substr(0, line_end);
-  const std::size_t first = line.find(' ');
-  const std::size_t last = line.rfind(' ');
-  if (first == std::string_view::npos || first == last) return Parse::bad;
-  request.method = std::string(line.substr(0, first));
-  request.target = std::string(line.substr(first + 1, last - first - 1));
-  const std::string_view version = line.substr(last + 1);
-  if (!is_token(request.method) || request.target.empty() || request.target.front() != '/' ||
-      request.target.find(' ') != std::string::npos) {
-    return Parse::bad;
+// Answers and ends the connection without reading the rest of what the client sends. The bytes
+// already on their way are taken and dropped for a moment (up to a small amount), so the
+// client reads the answer instead of a reset.
+void refuse_and_close(int fd, const HttpResponse& response) {
+  if (!send_all(fd, serialize(response, false, false))) return;
+  ::shutdown(fd, SHUT_WR);
+  std::string scratch;
+  const auto until = Clock::now() + std::chrono::milliseconds(500);
+  std::size_t dropped = 0;
+  while (dropped < 1024 * 1024 && read_before(fd, scratch, until) == Read::data) {
+    dropped += scratch.size();
+    scratch.clear();
   }
-  if (version == "HTTP/1.1") {
-    http10 = false;
-  } else if (version == "HTTP/1.0") {
-    http10 = true;
-  } else {
-    return Parse::bad;
-  }
-  std::size_t at = line_end == std::string_view::npos ? head.size() : line_end + 2;
-  while (at < head.size()) {
-    std::size_t end = head.find("\r\n", at);
-    if (end == std::string_view::npos) end = head.size();
-    const std::string_view field = head.substr(at, end - at);
-    at = end + 2;
-    if (field.empty()) continue;
-    const std::size_t colon = field.find(':');
-    if (colon == std::string_view::npos || !is_token(field.substr(0, colon))) return Parse::bad;
-    request.headers.emplace_back(lower(field.substr(0, colon)),
-                                 std::string(trim_ows(field.substr(colon + 1))));
-  }
-  return Parse::ok;
 }
 
 }  // namespace
-
-std::optional<std::string_view> HttpRequest::single_header(std::string_view lower_name) const {
-  std::optional<std::string_view> found;
-  for (const auto& [name, value] : headers) {
-    if (name != lower_name) continue;
-    if (found) return std::nullopt;
-    found = value;
-  }
-  return found;
-}
-
-std::size_t HttpRequest::header_count(std::string_view lower_name) const {
-  return static_cast<std::size_t>(std::count_if(
-      headers.begin(), headers.end(), [&](const auto& h) { return h.first == lower_name; }));
-}
 
 std::string_view reason_phrase(int status) {
   switch (status) {
@@ -153,6 +111,8 @@ std::string_view reason_phrase(int status) {
       return "Not Found";
     case 405:
       return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
     case 413:
       return "Content Too Large";
     case 422:
@@ -170,7 +130,8 @@ std::string_view reason_phrase(int status) {
   }
 }
 
-Result<std::unique_ptr<HttpServer>> HttpServer::bind_loopback(std::uint16_t port) {
+Result<std::unique_ptr<HttpServer>> HttpServer::bind_loopback(std::uint16_t port,
+                                                              HttpLimits limits) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return fail("Quenby could not open a network socket.");
   const int one = 1;
@@ -189,7 +150,7 @@ Result<std::unique_ptr<HttpServer>> HttpServer::bind_loopback(std::uint16_t port
     ::close(fd);
     return fail("Quenby could not open a network socket.");
   }
-  return std::unique_ptr<HttpServer>(new HttpServer(fd, ntohs(address.sin_port)));
+  return std::unique_ptr<HttpServer>(new HttpServer(fd, ntohs(address.sin_port), limits));
 }
 
 HttpServer::~HttpServer() {
@@ -197,7 +158,7 @@ HttpServer::~HttpServer() {
   if (listen_fd_ >= 0) ::close(listen_fd_);
 }
 
-void HttpServer::start(Handler handler) {
+void HttpServer::start(HttpHandler handler) {
   handler_ = std::move(handler);
   acceptor_ = std::thread([this] { accept_loop(); });
 }
@@ -232,8 +193,11 @@ void HttpServer::accept_loop() {
     }
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    timeval idle{.tv_sec = kIdleSeconds, .tv_usec = 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof idle);
+    // Every send must make progress within the limit; a client that stops reading is dropped.
+    const auto send_ms = limits_.send_limit.count();
+    timeval send_limit{.tv_sec = static_cast<time_t>(send_ms / 1000),
+                       .tv_usec = static_cast<suseconds_t>(send_ms % 1000 * 1000)};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &send_limit, sizeof send_limit);
 
     const std::lock_guard lock(connections_mutex_);
     // Reap finished connections first.
@@ -264,80 +228,83 @@ void HttpServer::accept_loop() {
 void HttpServer::serve_connection(int fd) {
   std::string buffer;
   while (!stopping_) {
+    // Between requests the connection may rest, but not for ever.
+    if (buffer.empty() && read_before(fd, buffer, Clock::now() + limits_.idle_limit) != Read::data)
+      return;
+    // From its first byte, the whole request must arrive within the deadline.
+    const auto deadline = Clock::now() + limits_.request_deadline;
     std::size_t head_end;
     while ((head_end = buffer.find("\r\n\r\n")) == std::string::npos) {
-      if (buffer.size() > kMaxHeaderBytes) {
-        send_all(fd, serialize(plain(431), false, false));
-        return;
-      }
-      if (!read_more(fd, buffer)) return;
+      if (buffer.size() > kMaxHeaderBytes) return refuse_and_close(fd, plain(431));
+      const Read read = read_before(fd, buffer, deadline);
+      if (read == Read::timed_out) return refuse_and_close(fd, plain(408));
+      if (read == Read::closed) return;
     }
-    if (head_end > kMaxHeaderBytes) {
-      send_all(fd, serialize(plain(431), false, false));
-      return;
-    }
+    if (head_end > kMaxHeaderBytes) return refuse_and_close(fd, plain(431));
     // Tolerate stray empty lines before a request line.
     std::size_t start = 0;
     while (buffer.compare(start, 2, "\r\n") == 0 && start < head_end) start += 2;
 
     HttpRequest request;
-    bool http10 = false;
-    if (parse_head(std::string_view(buffer).substr(start, head_end - start), request, http10) !=
-        Parse::ok) {
-      send_all(fd, serialize(plain(400), false, false));
-      return;
+    if (!parse_request_head(std::string_view(buffer).substr(start, head_end - start), request)) {
+      return refuse_and_close(fd, plain(400));
     }
     buffer.erase(0, head_end + 4);
 
-    if (request.header_count("transfer-encoding") > 0) {
-      send_all(fd, serialize(plain(501), false, false));
-      return;
-    }
+    if (request.header_count("transfer-encoding") > 0) return refuse_and_close(fd, plain(501));
     std::size_t body_length = 0;
-    if (const std::size_t count = request.header_count("content-length"); count > 0) {
+    if (request.header_count("content-length") > 0) {
       const auto value = request.single_header("content-length");
-      if (!value || value->empty()) {
-        send_all(fd, serialize(plain(400), false, false));
-        return;
-      }
+      if (!value || value->empty()) return refuse_and_close(fd, plain(400));
       const auto [end, error] =
           std::from_chars(value->data(), value->data() + value->size(), body_length);
       if (error != std::errc{} || end != value->data() + value->size()) {
-        send_all(fd, serialize(plain(400), false, false));
-        return;
-      }
-      if (body_length > kMaxBodyBytes) {
-        send_all(fd, serialize(plain(413), false, false));
-        return;
+        return refuse_and_close(fd, plain(400));
       }
     }
+    // The head decides whether a body is wanted at all, and how large it may be.
+    std::size_t body_limit = 0;
+    std::optional<HttpResponse> refusal;
+    try {
+      refusal = handler_.check_head(request, body_limit);
+    } catch (...) {
+      refusal = plain(500);
+    }
+    if (refusal) return refuse_and_close(fd, *refusal);
+    if (body_length > body_limit) return refuse_and_close(fd, plain(413));
+
     if (body_length > buffer.size()) {
       if (const auto expect = request.single_header("expect");
           expect && lower(*expect) == "100-continue") {
         if (!send_all(fd, "HTTP/1.1 100 Continue\r\n\r\n")) return;
       }
     }
+    if (buffer.capacity() < body_length) buffer.reserve(body_length);
     while (buffer.size() < body_length) {
-      if (!read_more(fd, buffer)) return;
+      const Read read = read_before(fd, buffer, deadline);
+      if (read == Read::timed_out) return refuse_and_close(fd, plain(408));
+      if (read == Read::closed) return;
     }
     request.body = buffer.substr(0, body_length);
     buffer.erase(0, body_length);
+    if (buffer.empty()) std::string().swap(buffer);  // a large body's buffer is not kept
 
-    bool keep_alive = !http10;
+    bool keep_alive = !request.http10;
     if (const auto connection = request.single_header("connection")) {
       const std::string value = lower(*connection);
       if (value.find("close") != std::string::npos) keep_alive = false;
-      if (http10 && value.find("keep-alive") != std::string::npos) keep_alive = true;
+      if (request.http10 && value.find("keep-alive") != std::string::npos) keep_alive = true;
     }
 
     HttpResponse response;
     try {
-      response = handler_(request);
+      response = handler_.handle(request);
     } catch (...) {
       response = plain(500);
     }
-    if (!send_all(fd, serialize(response, request.method == "HEAD", keep_alive && !stopping_)))
-      return;
+    const bool head_only = request.method == "HEAD";
+    request = HttpRequest{};  // a large body is not kept while the answer goes out
+    if (!send_all(fd, serialize(response, head_only, keep_alive && !stopping_))) return;
     if (!keep_alive) return;
   }
 }

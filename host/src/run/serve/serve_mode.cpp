@@ -42,7 +42,7 @@ Result<void> serve_until_stopped(const embedded::InterfacePages& pages,
 
   auto server = QUENBY_TRY(HttpServer::bind_loopback(port));
   const ServeRouter router(pages, dispatcher, token, server->port());
-  server->start([&router](const HttpRequest& request) { return router.handle(request); });
+  server->start(router.handler());
 
   std::printf("QUENBY_SERVE_URL=http://127.0.0.1:%u/desktop.html#token=%s\n",
               static_cast<unsigned>(server->port()), token.c_str());

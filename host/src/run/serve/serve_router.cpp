@@ -24,6 +24,8 @@ HttpResponse refused(int status) {
           .body = std::string(reason_phrase(status)) + "\n"};
 }
 
+constexpr std::string_view kIpc = "/ipc/";
+
 bool same_secret(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
@@ -43,41 +45,60 @@ HttpResponse ServeRouter::with_policy(HttpResponse response) const {
   return response;
 }
 
-HttpResponse ServeRouter::handle(const HttpRequest& request) const {
+std::optional<HttpResponse> ServeRouter::check_head(const HttpRequest& head,
+                                                    std::size_t& body_limit) const {
+  body_limit = 0;
   // A page on another origin, or one reached through another host name (DNS rebinding), gets
   // nothing from here.
-  const auto host = request.single_header("host");
+  const auto host = head.single_header("host");
   if (!host || *host != host_) return with_policy(refused(403));
-  if (request.header_count("origin") > 0) {
-    const auto origin = request.single_header("origin");
+  if (head.header_count("origin") > 0) {
+    const auto origin = head.single_header("origin");
     if (!origin || *origin != origin_) return with_policy(refused(403));
   }
-
-  const std::string_view target = request.target;
+  const std::string_view target = head.target;
   const std::string_view path = target.substr(0, target.find('?'));
-  constexpr std::string_view kIpc = "/ipc/";
   if (path.starts_with(kIpc)) {
-    if (request.method != "POST") {
+    if (head.method != "POST") {
       HttpResponse response = refused(405);
       response.headers.emplace_back("Allow", "POST");
       return with_policy(std::move(response));
     }
-    const auto token = request.single_header(kTokenHeader);
+    const auto token = head.single_header(kTokenHeader);
     if (!token || !same_secret(*token, token_)) return with_policy(refused(403));
-    const auto name = embedded::decode_url_path(path.substr(kIpc.size()));
-    if (!name) return with_policy(json_response(404, "Command not found."));
-    return with_policy(run_command(request, *name));
+    body_limit = kMaxCommandBodyBytes;
+    return std::nullopt;
   }
-
-  if (request.method != "GET" && request.method != "HEAD") {
+  if (head.method != "GET" && head.method != "HEAD") {
     HttpResponse response = refused(405);
     response.headers.emplace_back("Allow", "GET, HEAD");
     return with_policy(std::move(response));
+  }
+  return std::nullopt;
+}
+
+HttpResponse ServeRouter::handle(const HttpRequest& request) const {
+  std::size_t body_limit = 0;
+  if (auto refusal = check_head(request, body_limit)) return std::move(*refusal);
+  if (request.body.size() > body_limit) return with_policy(refused(413));
+
+  const std::string_view target = request.target;
+  const std::string_view path = target.substr(0, target.find('?'));
+  if (path.starts_with(kIpc)) {
+    const auto name = embedded::decode_url_path(path.substr(kIpc.size()));
+    if (!name) return with_policy(json_response(404, "Command not found."));
+    return with_policy(run_command(request, *name));
   }
   const embedded::PageResponse page = pages_.respond(target);
   HttpResponse response{
       .status = page.status, .headers = page.headers, .body = std::string(page.body)};
   return response;
+}
+
+HttpHandler ServeRouter::handler() const {
+  return {.check_head = [this](const HttpRequest& head,
+                               std::size_t& body_limit) { return check_head(head, body_limit); },
+          .handle = [this](const HttpRequest& request) { return handle(request); }};
 }
 
 HttpResponse ServeRouter::run_command(const HttpRequest& request, std::string_view name) const {

@@ -4,6 +4,7 @@
 // and commands need the launch token, so other local pages and programs cannot use them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "run/command_dispatcher.hpp"
@@ -20,7 +21,17 @@ class ServeRouter {
   ServeRouter(const embedded::InterfacePages& pages, CommandDispatcher& dispatcher,
               std::string token, std::uint16_t port);
 
+  // Judges a request on its head alone (Host, Origin, method and, for commands, the launch
+  // token), before any of its body is read; allows a body only to an authorised command.
+  [[nodiscard]] std::optional<HttpResponse> check_head(const HttpRequest& head,
+                                                       std::size_t& body_limit) const;
+  // Answers a request whose head passed `check_head`.
   [[nodiscard]] HttpResponse handle(const HttpRequest& request) const;
+  // Both, as the server takes them.
+  [[nodiscard]] HttpHandler handler() const;
+
+  // The largest command body: a whole journal with its pictures is one value.
+  static constexpr std::size_t kMaxCommandBodyBytes = 256 * 1024 * 1024;
 
  private:
   [[nodiscard]] HttpResponse run_command(const HttpRequest& request, std::string_view name) const;

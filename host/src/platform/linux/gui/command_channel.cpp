@@ -3,9 +3,12 @@
 #include <malloc.h>
 #include <openssl/crypto.h>
 
+#include <atomic>
 #include <cstring>
+#include <memory>
 
 #include "core/base64.hpp"
+#include "core/faults.hpp"
 #include "core/random.hpp"
 #include "platform/linux/gui/main_thread.hpp"
 
@@ -186,12 +189,21 @@ void CommandChannel::read_messages() {
   }
 }
 
+namespace {
+
+constexpr const char* kCouldNotTake = "Quenby could not take that command.";
+
+}  // namespace
+
 // Runs on the reading thread; everything that touches the page is posted to the main thread.
 // Messages are handed on one at a time in arrival order, so writes of one key keep their order.
 void CommandChannel::take(Message message) {
   WebKitScriptMessageReply* reply = message.reply;
   JSCContext* context = message.context;
-  const auto answer_on_main = [reply, context](CommandReply answer) {
+  // Answered once: by the command, or here when taking it failed before it was handed on.
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  const auto answer_on_main = [reply, context, answered](CommandReply answer) {
+    if (answered->exchange(true)) return;
     post_to_main_thread([reply, context, answer = std::move(answer)]() mutable {
       send_answer(reply, context, answer);
       webkit_script_message_reply_unref(reply);
@@ -203,14 +215,28 @@ void CommandChannel::take(Message message) {
       if (large) malloc_trim(0);
     });
   };
+
+  const bool large = std::strlen(message.text) >= kLargeAnswer;
+  // Nothing thrown while taking the message (memory running out over a huge one) may end the
+  // reading thread: the page gets a failure instead, and later messages are still read.
+  try {
+    take_parsed(message.text, answer_on_main);
+  } catch (...) {
+    report_fault("the command channel");
+    answer_on_main(
+        CommandReply{.status = ReplyStatus::failed, .value = nullptr, .message = kCouldNotTake});
+  }
+  g_free(message.text);
+  // As for large answers: give the parse's megabytes back rather than keep them for the run.
+  if (large) malloc_trim(0);
+}
+
+void CommandChannel::take_parsed(const char* text, const CommandAnswer& answer_on_main) {
   const auto refuse_on_main = [&answer_on_main](std::string sentence) {
     answer_on_main(CommandReply{
         .status = ReplyStatus::bad_arguments, .value = nullptr, .message = std::move(sentence)});
   };
-
-  const bool large = std::strlen(message.text) >= kLargeAnswer;
-  Json parsed = Json::parse(message.text, nullptr, false);
-  g_free(message.text);
+  Json parsed = Json::parse(text, nullptr, false);
   const bool well_formed = parsed.is_object() && parsed.contains("key") &&
                            parsed["key"].is_string() && parsed.contains("command") &&
                            parsed["command"].is_string();
@@ -229,8 +255,6 @@ void CommandChannel::take(Message message) {
   std::string command = parsed["command"].get<std::string>();
   parsed = Json();
   handler_(std::move(command), std::move(args), answer_on_main);
-  // As for large answers: give the parse's megabytes back rather than keep them for the run.
-  if (large) malloc_trim(0);
 }
 
 std::string CommandChannel::injected_script() const {

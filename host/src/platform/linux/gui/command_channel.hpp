@@ -49,6 +49,7 @@ class CommandChannel {
   // megabytes of JSON, and reading that on the main thread would hold up the window meanwhile.
   void read_messages();
   void take(Message message);
+  void take_parsed(const char* text, const CommandAnswer& answer_on_main);
 
   std::string origin_;
   CommandHandler handler_;
