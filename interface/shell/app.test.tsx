@@ -1,7 +1,11 @@
 import { createMemoryHistory, RouterProvider } from '@tanstack/react-router';
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createAppRouter } from './router';
+
+// The screens after the first one come in a file of their own (see router.tsx): read it once,
+// before any test waits for a screen to show.
+beforeAll(() => import('./routes/screens'), 60_000);
 
 function openAt(path: string) {
   const history = createMemoryHistory({ initialEntries: [path] });

@@ -2,13 +2,10 @@ import {
   createRootRoute,
   createRoute,
   createRouter,
+  lazyRouteComponent,
   redirect,
   type RouterHistory,
 } from '@tanstack/react-router';
-import { ChatScreen, TamselCompanion } from '../ai';
-import { JournalBrowser } from '../journal/browser/JournalBrowser';
-import { EntryRouteScreen, NewEntryScreen } from '../journal/editor';
-import { ScreenFrame } from './frame/ScreenFrame';
 import { HomeScreen } from './home/HomeScreen';
 import { pageHead, rootHead } from './routes/head';
 import { RootLayout } from './routes/RootLayout';
@@ -16,7 +13,11 @@ import { ErrorScreen } from './screens/ErrorScreen';
 import { NotFoundScreen } from './screens/NotFoundScreen';
 import { VaultForward } from './screens/VaultForward';
 import { WelcomeScreen } from './screens/WelcomeScreen';
-import { SettingsSections } from './settings/SettingsSections';
+
+// The first screen is home or, for a new user, the welcome wizard; the other screens (the editor,
+// the calendar, the chat, settings) come in a file of their own, read when one is first wanted,
+// so that start-up parses about half the script.
+const screens = () => import('./routes/screens');
 
 const rootRoute = createRootRoute({
   head: rootHead,
@@ -44,51 +45,35 @@ const journalRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/journal',
   head: pageHead('Journal — Quenby', 'Your entries, quietly kept.'),
-  component: () => (
-    <ScreenFrame>
-      <JournalBrowser />
-    </ScreenFrame>
-  ),
+  component: lazyRouteComponent(screens, 'JournalRoute'),
 });
 
 const newEntryRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/new',
   head: pageHead('New Entry — Quenby', 'A quiet, private space to write.'),
-  component: () => (
-    <ScreenFrame>
-      <NewEntryScreen companion={TamselCompanion} />
-    </ScreenFrame>
-  ),
+  component: lazyRouteComponent(screens, 'NewEntryRoute'),
 });
 
 const entryRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/entry/$entryId',
   head: pageHead('Entry — Quenby', 'Read and edit a journal entry.'),
-  component: () => (
-    <ScreenFrame>
-      <EntryRouteScreen />
-    </ScreenFrame>
-  ),
+  component: lazyRouteComponent(screens, 'EntryRoute'),
 });
 
 const chatRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/chat',
   head: pageHead('Talk to Tamsel — Quenby', 'A quiet chat, only when you want one.'),
-  component: () => (
-    <ScreenFrame>
-      <ChatScreen />
-    </ScreenFrame>
-  ),
+  component: lazyRouteComponent(screens, 'ChatRoute'),
 });
 
 const settingsRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/settings',
   head: pageHead('Settings — Quenby', 'Your privacy, AI permissions, and request history.'),
-  component: SettingsSections,
+  component: lazyRouteComponent(screens, 'SettingsRoute'),
 });
 
 // Old addresses that forward without leaving a history entry of their own.
@@ -124,6 +109,8 @@ export function createAppRouter(options: { history?: RouterHistory } = {}) {
     ...options,
     // Route data counts as stale as soon as it is loaded.
     defaultPreloadStaleTime: 0,
+    // Pointing at or focusing a link starts reading the screen it leads to.
+    defaultPreload: 'intent',
     scrollRestoration: true,
   });
 }

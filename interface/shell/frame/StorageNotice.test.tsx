@@ -1,10 +1,14 @@
 import { createMemoryHistory, RouterProvider } from '@tanstack/react-router';
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { buildBridge, storageKeys, writeStoredText } from '../../foundation';
 import { FakeHost, removeShell } from '../../foundation/testing/fake-host';
 import { entry, journal, local } from '../../journal/testing/fixtures';
 import { createAppRouter } from '../router';
+
+// The screens after the first one come in a file of their own (see router.tsx): read it once,
+// before any test waits for a screen to show.
+beforeAll(() => import('../routes/screens'), 60_000);
 
 const unreadable = 'Quenby could not unlock a local vault value.';
 const vaultEntry = entry({ id: 'e-vault', title: 'Harbour walk', date: local(2026, 2, 9) });

@@ -1,7 +1,7 @@
 import { createMemoryHistory, RouterProvider } from '@tanstack/react-router';
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import type { ComponentType } from 'react';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AiPrefsProvider } from '../../ai';
 import { createEncryptedBackup } from '../../ai/data-tools';
 import { JournalsProvider, useJournals } from '../../journal';
@@ -11,6 +11,10 @@ import { createAppRouter } from '../router';
 import { ThemeProvider } from '../theme';
 import { DataTab, type BrowserAiDialogProps } from './data/DataTab';
 import { ProfileTab } from './profile/ProfileTab';
+
+// The screens after the first one come in a file of their own (see router.tsx): read it once,
+// before any test waits for a screen to show.
+beforeAll(() => import('../routes/screens'), 60_000);
 
 const entry = (id: string, title: string, fields: Record<string, unknown> = {}) => ({
   id,
