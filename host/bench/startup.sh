@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Start-up benchmark of the real window under Xvfb, in a private D-Bus session with its own
-# keyring: the median of five starts from process start to the first screen drawn (the boot
-# screen replaced), with an empty vault and with a 16 MB `norv.entries.v1` (10,950 entries);
-# then the memory of the host and its web view processes once idle (sums of RSS and PSS).
+# keyring, with an empty vault and with a 30-year journal (10,950 entries, about 22 MB of entry
+# JSON), beside a bare WebKitGTK window as the floor. Per start (medians of N, after one warm-up):
+#   first screen  launch to the boot screen replaced (the window's own report)
+#   ready         launch to the moment the app and all its processes went idle for a second
+#   CPU           user + system time of the whole process tree and of the host alone, at the
+#                 first screen and at ready: on a busy machine it says more than the wall clock
+#   memory        PSS and RSS of the tree once ready, per process
 #   host/bench/startup.sh [runs]        (QUENBY_BIN picks the program; default build/default)
+# With QUENBY_BASELINE_BIN set, that program is measured too, each start taking turns with the
+# current one, and both are reported.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 program="${QUENBY_BIN:-$root/build/default/quenby}"
 runs="${1:-5}"
+here="$root/host/bench"
 
 if [ "${QUENBY_BENCH_INSIDE:-}" != 1 ]; then
   QUENBY_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1440x1000x24" \
@@ -17,8 +24,15 @@ fi
 scratch="$(mktemp -d -t quenby-startup-XXXXXX)"
 trap 'rm -rf "$scratch"' EXIT
 
+# The floor: a bare window with a web view, built here from its one source file.
+# shellcheck disable=SC2046  # pkg-config's flags are meant to split into words
+gcc -O2 -o "$scratch/bare-webview" "$here/bare_webview.c" \
+  $(pkg-config --cflags --libs webkit2gtk-4.1 gtk+-3.0)
+(cd "$root/interface" && npx rolldown "$here/startup-seed.ts" --platform node --format esm \
+  --file "$scratch/seed.mjs" >/dev/null)
+
 # Fills a data folder through the serve mode, the way the interface would write it.
-seed_entries() {
+seed_journal() {
   local home="$1"
   XDG_DATA_HOME="$home" "$program" --serve >"$scratch/serve.out" 2>"$scratch/serve.err" &
   local pid=$!
@@ -29,137 +43,139 @@ seed_entries() {
     sleep 0.05
   done
   [ -n "$line" ] || { cat "$scratch/serve.err" >&2; echo "serve mode did not start" >&2; exit 1; }
-  node - "${line#QUENBY_SERVE_URL=}" <<'JS'
-const url = new URL(process.argv[2]);
-const token = new URLSearchParams(url.hash.slice(1)).get('token');
-const moods = ['calm', 'content', 'grateful', 'hopeful', 'tender', 'curious', 'tired', 'restless'];
-const topics = ['work', 'relationships', 'health', 'creativity', 'money', 'rest', 'family', 'home'];
-const words = 'the morning light was soft and I walked slowly along the river thinking about work and home and the small things that made the day feel quiet and full'.split(' ');
-let seed = 7;
-const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
-const sentence = (n) => Array.from({ length: n }, () => words[Math.floor(random() * words.length)]).join(' ');
-const entries = [];
-const day = 86_400_000;
-const newest = Date.UTC(2026, 0, 1, 20, 0, 0);
-for (let i = 0; i < 10_950; i += 1) {
-  const at = new Date(newest - i * day).toISOString();
-  const hex = (i + 1).toString(16).padStart(12, '0');
-  entries.push({
-    id: `e-00000000-0000-4000-8000-${hex}`,
-    date: at,
-    title: sentence(4),
-    body: `<p>${sentence(118)}.</p><p>${sentence(100)}.</p>`,
-    moodIds: [moods[i % moods.length]],
-    topicIds: [topics[i % topics.length]],
-    journalId: 'everyday',
-    createdAt: at,
-    updatedAt: at,
-    private: false,
-    locked: false,
-    excludedFromAi: false,
-  });
-}
-const value = JSON.stringify(entries);
-const send = async (command, args) => {
-  const response = await fetch(new URL(`/ipc/${command}`, url.origin), {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'X-Quenby-Token': token },
-    body: JSON.stringify(args),
-  });
-  if (!response.ok) throw new Error(`${command}: ${response.status} ${await response.text()}`);
-};
-await send('quenby_write_storage_value', { key: 'norv.entries.v1', value });
-console.error(`seeded ${entries.length} entries, ${(value.length / 1048576).toFixed(1)} MiB`);
-JS
+  node "$scratch/seed.mjs" "${line#QUENBY_SERVE_URL=}"
   kill -TERM "$pid"
   wait "$pid"
 }
 
-# Sums VmRSS-like figures of a process and all its descendants, in MiB: "rss pss".
-memory_of_tree() {
-  local pids=("$1") queue=("$1")
+# A fixed loop of integer additions: how fast this machine runs right now.
+reference_ms() {
+  node -e 'const runs = []; for (let r = 0; r < 5; r += 1) { const t = performance.now(); let s = 0;
+    for (let i = 0; i < 1e7; i += 1) s += i; runs.push(performance.now() - t + (s < 0 ? 1 : 0)); }
+    console.log(runs.sort((a, b) => a - b)[2].toFixed(1));'
+}
+
+# Services the session bus starts for the app (accessibility bus, portals): everything under this
+# session's bus daemon, which is the child of the dbus-run-session above this script.
+session_services() {
+  local pid=$$ parent
+  while [ "$pid" -gt 1 ]; do
+    [ "$(cat "/proc/$pid/comm")" = dbus-run-sessio ] && break
+    parent="$(awk '{print $4}' "/proc/$pid/stat")"
+    pid="$parent"
+  done
+  local daemon
+  daemon="$(pgrep -P "$pid" -x dbus-daemon | head -n 1)"
+  [ -n "$daemon" ] || return 0
+  local queue=("$daemon") found=()
   while ((${#queue[@]})); do
     local next=()
     for p in "${queue[@]}"; do
-      for c in $(pgrep -P "$p" || true); do pids+=("$c"); next+=("$c"); done
+      for c in $(pgrep -P "$p" || true); do found+=("$c"); next+=("$c"); done
     done
     queue=("${next[@]+"${next[@]}"}")
   done
-  local rss=0 pss=0 parts=""
-  for p in "${pids[@]}"; do
-    [ -r "/proc/$p/smaps_rollup" ] || continue
-    read -r r s < <(awk '/^Rss:/ {r=$2} /^Pss:/ {s=$2} END {print r+0, s+0}' "/proc/$p/smaps_rollup")
-    rss=$((rss + r))
-    pss=$((pss + s))
-    parts+="$(cat "/proc/$p/comm") $((s / 1024)); "
+  for p in "${found[@]+"${found[@]}"}"; do
+    printf '%s %s\n' "$(cat "/proc/$p/comm" 2>/dev/null)" \
+      "$(awk -v hz="$(getconf CLK_TCK)" '{print ($14 + $15) * 1000 / hz}' "/proc/$p/stat" 2>/dev/null)"
   done
-  echo "$((rss / 1024)) $((pss / 1024)) ${#pids[@]} ${parts%; }"
 }
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# CPU time (user + system) spent so far by a process and its descendants, in ms. On a busy
-# machine this says more than the wall-clock time.
-cpu_ms_of_tree() {
-  local total=0 p ticks parts=""
-  local hz
-  hz="$(getconf CLK_TCK)"
-  for p in "$1" $(pgrep -P "$1" || true); do
-    [ -r "/proc/$p/stat" ] || continue
-    ticks="$(awk '{print $14 + $15}' "/proc/$p/stat")"
-    total=$((total + ticks))
-    parts+="$(cat "/proc/$p/comm") $((ticks * 1000 / hz)); "
+# Starts each program of "$@" (name=path pairs) once to warm up, then `runs` times, taking turns,
+# so that a baseline and the current build meet the same moments of a busy machine.
+measure_all() {
+  local scenario="$1"
+  shift
+  local pair name path
+  for pair in "$@"; do
+    name="${pair%%=*}" path="${pair#*=}"
+    : >"$scratch/results-$scenario-$name"
+    start_one "$scenario" "$name" "$path" >/dev/null
   done
-  echo "$((total * 1000 / hz))"
-  echo "${parts%; }" >"$scratch/cpu-parts"
+  for _ in $(seq 1 "$runs"); do
+    for pair in "$@"; do
+      name="${pair%%=*}" path="${pair#*=}"
+      start_one "$scenario" "$name" "$path" >>"$scratch/results-$scenario-$name"
+    done
+  done
 }
 
-# One start: prints the milliseconds from launch to the first-screen report.
-start_once() {
-  local home="$1" measure_memory="$2"
-  local log="$scratch/window.err"
-  : >"$log"
-  local started
-  started="$(now_ms)"
-  XDG_DATA_HOME="$home" QUENBY_REPORT_FIRST_SCREEN=1 "$program" >/dev/null 2>"$log" &
-  local pid=$!
-  until grep -qa '^QUENBY_FIRST_SCREEN ' "$log"; do
-    kill -0 "$pid" 2>/dev/null || { cat "$log" >&2; echo "the program ended early" >&2; exit 1; }
-    sleep 0.005
-  done
-  local ended
-  ended="$(now_ms)"
-  cpu_ms_of_tree "$pid" >>"$scratch/cpu"
-  if [ "$measure_memory" = 1 ]; then
-    sleep 5
-    memory_of_tree "$pid" >"$scratch/memory"
+start_one() {
+  local scenario="$1" name="$2" path="$3"
+  local home="$scratch/$name/$scenario"
+  if [ "$name" = bare ]; then
+    XDG_DATA_HOME="$home" node "$here/startup-measure.mjs" "$path" "$home/webview"
+  else
+    XDG_DATA_HOME="$home" node "$here/startup-measure.mjs" "$path"
   fi
-  kill -TERM "$pid"
-  wait "$pid" || true
-  echo $((ended - started))
 }
 
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+summarise() {
+  node - "$scratch" "$@" <<'JS'
+const fs = require('fs');
+const [scratch, ...lines] = process.argv.slice(2);
+const median = (values) => {
+  const sorted = values.filter((v) => typeof v === 'number').sort((a, b) => a - b);
+  if (sorted.length === 0) return NaN;
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const ms = (v) => (Number.isNaN(v) ? '  n/a' : `${Math.round(v)}`.padStart(5));
+const load = (file) =>
+  fs.readFileSync(`${scratch}/${file}`, 'utf8').trim().split('\n').filter(Boolean).map((line) => JSON.parse(line));
+const bare = load('results-bare-bare');
+const bareHost = median(bare.map((run) => run.hostCpuAtReady));
+for (const line of lines) {
+  const [label, file] = line.split('|');
+  const runs = load(file);
+  const pick = (key) => runs.map((run) => run[key]);
+  const list = (key) => pick(key).map((v) => (typeof v === 'number' ? Math.round(v) : 'none')).join(' ');
+  const pad = ''.padEnd(28);
+  console.log(`${label.padEnd(28)} first screen ${ms(median(pick('firstScreen')))} ms (${list('firstScreen')})` +
+    ` | ready ${ms(median(pick('ready')))} ms (${list('ready')})`);
+  const host = median(pick('hostCpuAtReady'));
+  console.log(`${pad} CPU, all processes: ${ms(median(pick('cpuAtFirstScreen')))} ms at first screen, ${ms(median(pick('cpuAtReady')))} ms at ready` +
+    ` | host: ${ms(median(pick('hostCpuAtFirstScreen')))} ms, ${ms(host)} ms` +
+    (file.endsWith('-bare') ? '' : ` (${Math.round(host - bareHost)} ms beyond the bare window's)`));
+  console.log(`${pad} ready: PSS ${Math.round(median(pick('pss')))} MB, RSS ${Math.round(median(pick('rss')))} MB, host PSS ${Math.round(median(pick('hostPss')))} MB`);
+  const last = runs[runs.length - 1];
+  console.log(`${pad} last start, PSS/RSS and CPU by process: ` +
+    last.processes.map((p) => `${p.name} ${Math.round(p.pss)}/${Math.round(p.rss)} MB ${Math.round(p.cpu)} ms`).join('; '));
+  const pages = runs.map((run) => run.report && run.report.page).filter(Boolean);
+  if (pages.length) {
+    const from = (key) => ms(median(pages.map((page) => page[key]))).trim();
+    const navigation = median(runs.filter((run) => run.report.page).map((run) => run.firstScreen - run.report.page.screen));
+    console.log(`${pad} page, ms after its navigation started (${Math.round(navigation)} ms after launch): HTML ${from('htmlLoaded')},` +
+      ` scripts ran ${from('scriptsRan')}, first screen ${from('screen')}`);
+  }
+}
+JS
+}
 
-report() {
-  local name="$1" home="$2"
-  local warm times=()
-  warm="$(start_once "$home" 0)"
-  : >"$scratch/cpu"
-  for i in $(seq 1 "$runs"); do
-    times+=("$(start_once "$home" "$([ "$i" = "$runs" ] && echo 1 || echo 0)")")
+programs=("current=$program")
+[ -n "${QUENBY_BASELINE_BIN:-}" ] && programs+=("baseline=$QUENBY_BASELINE_BIN")
+mkdir -p "$scratch/bare/bare"
+for pair in "${programs[@]}"; do
+  mkdir -p "$scratch/${pair%%=*}/empty" "$scratch/${pair%%=*}/journal"
+done
+session_services >"$scratch/services-before"
+for pair in "${programs[@]}"; do
+  program="${pair#*=}" seed_journal "$scratch/${pair%%=*}/journal"
+done
+echo "Quenby start-up under Xvfb ($runs starts each after a warm-up; $(nproc) cores," \
+  "load $(cut -d' ' -f1-3 /proc/loadavg), reference loop $(reference_ms) ms)"
+measure_all bare "bare=$scratch/bare-webview"
+measure_all empty "${programs[@]}"
+measure_all journal "${programs[@]}"
+lines=("bare WebKitGTK window|results-bare-bare")
+for scenario in empty journal; do
+  for pair in "${programs[@]}"; do
+    name="${pair%%=*}"
+    lines+=("$([ "$scenario" = empty ] && echo "empty vault" || echo "30-year journal"), $name|results-$scenario-$name")
   done
-  # The last start also measured the memory, after its time was taken.
-  read -r rss pss count parts <"$scratch/memory"
-  mapfile -t cpu <"$scratch/cpu"
-  printf '%-14s first start %5s ms | starts: %s ms | median %s ms | CPU at first screen: median %s ms\n' \
-    "$name" "$warm" "${times[*]}" "$(median "${times[@]}")" "$(median "${cpu[@]}")"
-  printf '%-14s CPU ms of the last start: %s\n' "" "$(cat "$scratch/cpu-parts")"
-  printf '%-14s idle: RSS %s MiB, PSS %s MiB over %s processes (PSS MiB: %s)\n' "" "$rss" "$pss" "$count" "$parts"
-}
-
-mkdir -p "$scratch/empty" "$scratch/entries"
-seed_entries "$scratch/entries"
-echo "Quenby start-up to first screen under Xvfb ($runs starts each; $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
-report "empty vault" "$scratch/empty"
-report "16 MB entries" "$scratch/entries"
+done
+summarise "${lines[@]}"
+echo "session bus services started by the windows (name, CPU ms): $(session_services |
+  awk 'NR == FNR {before[$1] = 1; next} !($1 in before) {printf "%s %d; ", $1, $2}' \
+    "$scratch/services-before" -)"
+echo "reference loop after the runs: $(reference_ms) ms"

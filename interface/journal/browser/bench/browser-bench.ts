@@ -341,6 +341,8 @@ try {
   await write('norv.journals.v1', journals);
   await write('norv.entries.v1', entries);
   const { page } = world;
+  // Opening thirty years of entries on a busy machine can take longer than a test may.
+  page.setDefaultTimeout(180_000);
   await openApp(page, world.host);
   // Long tasks from opening the browser on: the search preparation must run in short slices.
   await page.evaluate(() => {

@@ -22,6 +22,7 @@ if (!drawn()) {
   });
 }
 await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+const screenAt = performance.now();
 const script = document.createElement('script');
 script.textContent = 'document.documentElement.dataset.quenbyInlineProbe = "ran";';
 document.head.appendChild(script);
@@ -33,7 +34,11 @@ try {
   probeRuns = Number(localStorage.getItem('quenby.firstScreenProbe') || '0') + 1;
   localStorage.setItem('quenby.firstScreenProbe', String(probeRuns));
 } catch {}
-return JSON.stringify({ path: location.pathname, title: document.title, text: (document.body.innerText || '').slice(0, 200), inlineScript, probeRuns });
+// Where the page's time went, in milliseconds from its navigation start (for the benchmark).
+const navigation = performance.getEntriesByType('navigation')[0];
+const at = (value) => (typeof value === 'number' ? Math.round(value) : null);
+const page = navigation ? { htmlLoaded: at(navigation.responseEnd), parsed: at(navigation.domInteractive), scriptsRan: at(navigation.domContentLoadedEventEnd), screen: at(screenAt) } : null;
+return JSON.stringify({ path: location.pathname, title: document.title, text: (document.body.innerText || '').slice(0, 200), inlineScript, probeRuns, page });
 )JS";
 
 // Milliseconds since this process started (the kernel's start time), so the figure includes
