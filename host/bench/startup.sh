@@ -55,29 +55,16 @@ reference_ms() {
     console.log(runs.sort((a, b) => a - b)[2].toFixed(1));'
 }
 
-# Services the session bus starts for the app (accessibility bus, portals): everything under this
-# session's bus daemon, which is the child of the dbus-run-session above this script.
+# Services the session bus started (accessibility bus, portals): activated processes carry a
+# starter address, and this session's address in their environment.
 session_services() {
-  local pid=$$ parent
-  while [ "$pid" -gt 1 ]; do
-    [ "$(cat "/proc/$pid/comm")" = dbus-run-sessio ] && break
-    parent="$(awk '{print $4}' "/proc/$pid/stat")"
-    pid="$parent"
-  done
-  local daemon
-  daemon="$(pgrep -P "$pid" -x dbus-daemon | head -n 1)"
-  [ -n "$daemon" ] || return 0
-  local queue=("$daemon") found=()
-  while ((${#queue[@]})); do
-    local next=()
-    for p in "${queue[@]}"; do
-      for c in $(pgrep -P "$p" || true); do found+=("$c"); next+=("$c"); done
-    done
-    queue=("${next[@]+"${next[@]}"}")
-  done
-  for p in "${found[@]+"${found[@]}"}"; do
-    printf '%s %s\n' "$(cat "/proc/$p/comm" 2>/dev/null)" \
-      "$(awk -v hz="$(getconf CLK_TCK)" '{print ($14 + $15) * 1000 / hz}' "/proc/$p/stat" 2>/dev/null)"
+  local dir environment
+  for dir in /proc/[0-9]*; do
+    environment="$(tr '\0' '\n' 2>/dev/null <"$dir/environ")" || continue
+    grep -q '^DBUS_STARTER_ADDRESS=' <<<"$environment" || continue
+    grep -q -x -F "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" <<<"$environment" || continue
+    printf '%s %s\n' "$(cat "$dir/comm" 2>/dev/null)" \
+      "$(awk -v hz="$(getconf CLK_TCK)" '{print ($14 + $15) * 1000 / hz}' "$dir/stat" 2>/dev/null)"
   done
 }
 
