@@ -81,7 +81,7 @@ async function deriveKey(
  */
 export async function sealText(
   passphrase: string,
-  text: string,
+  text: string | Uint8Array,
   encryptedAt: Date = new Date(),
 ): Promise<BackupEnvelope> {
   checkPassphrase(passphrase);
@@ -89,7 +89,8 @@ export async function sealText(
   const salt = globalThis.crypto.getRandomValues(new Uint8Array(saltBytes));
   const iv = globalThis.crypto.getRandomValues(new Uint8Array(nonceBytes));
   const key = await deriveKey(subtle, passphrase, salt, backupIterations, 'encrypt');
-  const sealed = await subtle.encrypt({ name: 'AES-GCM', iv }, key, new TextEncoder().encode(text));
+  const plain = typeof text === 'string' ? new TextEncoder().encode(text) : text;
+  const sealed = await subtle.encrypt({ name: 'AES-GCM', iv }, key, buffer(plain));
   return {
     schema: backupSchema,
     version: 1,

@@ -16,7 +16,7 @@ import {
   type ExportOptions,
 } from './export-file';
 import { fileJson } from './file-json';
-import { offerDownload, readFileText } from './file-transfer';
+import { offerDownload, readFileText, utf8Of, withText, type PiecedFile } from './file-transfer';
 import { applyDataExportInSteps, parseDataExportInSlices } from './import-file';
 import { whenKept } from './kept';
 import { storageSummary, type StorageSummary } from './summary';
@@ -36,18 +36,29 @@ export async function createEncryptedBackup(
   options: ExportOptions = {},
   date: Date = new Date(),
   lists?: WorkspaceLists,
-): Promise<DataFile<BackupEnvelope>> {
+): Promise<DataFile<BackupEnvelope> & PiecedFile> {
   checkPassphrase(passphrase);
   subtleCrypto();
   const exported = await prepareDataExportFile(options, date, lists);
-  const envelope = await sealText(passphrase, exported.text, date);
+  const envelope = await sealText(passphrase, await utf8Of(exported.pieces), date);
   await nextTask();
-  return {
+  return withText({
     filename: backupFileName(date),
     mimeType: jsonMimeType,
-    text: fileJson(envelope),
     data: envelope,
-  };
+    pieces: envelopePieces(envelope),
+  });
+}
+
+/**
+ * The envelope's file text in three pieces, the payload on its own: base64 needs no escaping,
+ * and tens of megabytes of it are never copied into one more string.
+ */
+function envelopePieces(envelope: BackupEnvelope): string[] {
+  const mark = '"payload": ""';
+  const text = fileJson({ ...envelope, payload: '' });
+  const at = text.lastIndexOf(mark);
+  return [`${text.slice(0, at)}"payload": "`, envelope.payload, `"${text.slice(at + mark.length)}`];
 }
 
 /** Builds the encrypted backup and offers it as a download. */
@@ -56,9 +67,9 @@ export async function downloadEncryptedBackup(
   options: ExportOptions = {},
   date: Date = new Date(),
   lists?: WorkspaceLists,
-): Promise<DataFile<BackupEnvelope>> {
+): Promise<DataFile<BackupEnvelope> & PiecedFile> {
   const backup = await createEncryptedBackup(passphrase, options, date, lists);
-  offerDownload(backup.filename, backup.mimeType, backup.text);
+  await offerDownload(backup);
   return backup;
 }
 

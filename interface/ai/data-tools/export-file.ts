@@ -6,6 +6,7 @@ import type { Entry, EntryDraft, Journal } from '../../journal/records';
 import type { ChatSession } from '../chat/sessions-record';
 import { keySavedSeparately } from '../prefs/key-mask';
 import { fileJson, fileJsonPieces } from './file-json';
+import { withText, type PiecedFile } from './file-transfer';
 import { storageSummary, type StorageSummary } from './summary';
 import {
   readAiPrefs,
@@ -64,8 +65,8 @@ export interface DataExport {
 /** A file ready to hand to the user. */
 export interface DataFile<T> {
   filename: string;
-  mimeType: typeof jsonMimeType;
-  text: string;
+  mimeType: string;
+  readonly text: string;
   data: T;
 }
 
@@ -180,16 +181,17 @@ export function exportDataFile(
 
 /**
  * The same file, built with the thread handed back between slices of work: what the data screen
- * uses, so a long journal never freezes the window while it is written out.
+ * uses, so a long journal never freezes the window while it is written out. The text stays in
+ * pieces until something asks for it whole.
  */
 export async function prepareDataExportFile(
   options: ExportOptions = {},
   date: Date = new Date(),
   lists?: WorkspaceLists,
-): Promise<DataFile<DataExport>> {
+): Promise<DataFile<DataExport> & PiecedFile> {
   const clock = sliceClock();
   const data = buildDataExport(options, date, lists);
   await clock.pause();
-  const text = (await fileJsonPieces(data, clock)).join('');
-  return { filename: exportFileName(date), mimeType: jsonMimeType, text, data };
+  const pieces = await fileJsonPieces(data, clock);
+  return withText({ filename: exportFileName(date), mimeType: jsonMimeType, data, pieces });
 }

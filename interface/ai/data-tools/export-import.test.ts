@@ -15,6 +15,7 @@ import {
   parseDataExport,
   type DataExport,
 } from './index';
+import { offerDownload, utf8Of } from './file-transfer';
 import { openVault, richWorkspace, settle, storeWorkspace, vaultValues } from './testing/workspace';
 
 afterEach(() => removeShell());
@@ -114,6 +115,27 @@ describe('the export file', () => {
     expect(trimmed.includes).toMatchObject({ aiRequestHistory: false, preferences: false });
     expect(trimmed.data.aiPrefs).toMatchObject({ requests: [] });
     expect(trimmed.data.preferences).toEqual({ tamselStyle: null, theme: null });
+  });
+});
+
+describe('handing a file over', () => {
+  it('offers exactly the text, cut into parts without splitting a character', async () => {
+    const made: Blob[] = [];
+    URL.createObjectURL = vi.fn((blob: Blob) => {
+      made.push(blob);
+      return 'blob:quenby/test';
+    });
+    URL.revokeObjectURL = vi.fn();
+    const clicked = vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(() => {});
+    // A long piece whose cut would fall between the halves of an emoji, and short ones around it.
+    const long = `${'x'.repeat((1 << 20) - 2)}🌊${'y'.repeat(1 << 20)}`;
+    const pieces = ['{"a": ', JSON.stringify(long), ', "b": "日本語"}', '\n'];
+    await offerDownload({ filename: 'f.json', mimeType: 'application/json', pieces });
+    expect(clicked).toHaveBeenCalledOnce();
+    expect(made[0]!.type).toBe('application/json');
+    expect(await made[0]!.text()).toBe(pieces.join(''));
+    const bytes = Buffer.from(await made[0]!.arrayBuffer());
+    expect(bytes.equals(Buffer.from(await utf8Of(pieces)))).toBe(true);
   });
 });
 

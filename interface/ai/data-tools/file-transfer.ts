@@ -1,19 +1,123 @@
 // Files in and out. A download hands generated text to the web view as a file, which the desktop
 // window turns into a save dialog; files to restore come from the file chooser or a drop.
 
-import { downloadTextFile } from '../context/download';
 import { dataToolMessages, fail } from './messages';
+import { sliceClock } from './yield';
 
 /** The largest backup file the data screen reads: 50 MiB. */
 export const maxRestoreBytes = 50 * 1024 * 1024;
 
+/** A file made of pieces of text; `text` joins them only when someone asks for it. */
+export interface PiecedFile {
+  filename: string;
+  mimeType: string;
+  pieces: readonly string[];
+}
+
+/** Gives `file` a `text` member that joins its pieces on first use. */
+export function withText<T extends PiecedFile>(file: T): T & { readonly text: string } {
+  let text: string | undefined;
+  return Object.defineProperty(file, 'text', {
+    enumerable: true,
+    get: () => (text ??= file.pieces.join('')),
+  }) as T & { readonly text: string };
+}
+
+// About a megabyte of text per part of the file.
+const partLength = 1 << 20;
+
+/** Where a cut of `text` near `at` leaves no character in halves. */
+function cutAt(text: string, at: number): number {
+  const code = text.charCodeAt(at - 1);
+  return code >= 0xd800 && code <= 0xdbff ? at - 1 : at;
+}
+
 /**
- * Offers `text` as a file named `filename`: in the desktop window a save dialog that starts in
- * the Downloads folder. Without a document (tests, tools) there is nothing to hand it to.
+ * The file's bytes as a Blob, made a part at a time: turning tens of megabytes of text into
+ * UTF-8 at once would hold the window.
  */
-export function offerDownload(filename: string, mimeType: string, text: string): void {
-  if (typeof document === 'undefined') return;
-  downloadTextFile(filename, mimeType, text);
+async function blobOf(file: PiecedFile, clock = sliceClock()): Promise<Blob> {
+  const parts: Blob[] = [];
+  let batch: string[] = [];
+  let batched = 0;
+  const flush = () => {
+    if (batch.length > 0) parts.push(new Blob(batch));
+    batch = [];
+    batched = 0;
+  };
+  for (const piece of file.pieces) {
+    if (piece.length <= partLength) {
+      batch.push(piece);
+      batched += piece.length;
+      if (batched >= partLength) flush();
+    } else {
+      flush();
+      for (let at = 0; at < piece.length;) {
+        const end = Math.min(piece.length, cutAt(piece, at + partLength));
+        parts.push(new Blob([piece.slice(at, end)]));
+        at = end;
+        if (clock.due()) await clock.pause();
+      }
+    }
+    if (clock.due()) await clock.pause();
+  }
+  flush();
+  return new Blob(parts, { type: file.mimeType });
+}
+
+// The window's save dialog may stay open a long while, and the file is read only once the user
+// has chosen where it goes: its address is let go well after that.
+const keepAddressMs = 10 * 60_000;
+
+/**
+ * Offers the file as a download: in the desktop window a save dialog that starts in the
+ * Downloads folder. Without a document (tests, tools) there is nothing to hand it to.
+ */
+export async function offerDownload(file: PiecedFile): Promise<void> {
+  if (typeof document === 'undefined' || typeof URL.createObjectURL !== 'function') return;
+  const address = URL.createObjectURL(await blobOf(file));
+  const link = document.createElement('a');
+  link.href = address;
+  link.download = file.filename;
+  link.rel = 'noopener';
+  link.style.display = 'none';
+  document.body.append(link);
+  try {
+    link.click();
+  } finally {
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(address), keepAddressMs);
+  }
+}
+
+/** The UTF-8 bytes of the file's text, encoded a part at a time. */
+export async function utf8Of(pieces: readonly string[], clock = sliceClock()): Promise<Uint8Array> {
+  const encoder = new TextEncoder();
+  const chunks: Uint8Array[] = [];
+  let batch: string[] = [];
+  let batched = 0;
+  const flush = () => {
+    if (batch.length > 0) chunks.push(encoder.encode(batch.join('')));
+    batch = [];
+    batched = 0;
+  };
+  for (const piece of pieces) {
+    // Pieces are whole JSON values or marks, so none ends inside a character.
+    batch.push(piece);
+    batched += piece.length;
+    if (batched >= partLength) {
+      flush();
+      if (clock.due()) await clock.pause();
+    }
+  }
+  flush();
+  const bytes = new Uint8Array(chunks.reduce((total, chunk) => total + chunk.length, 0));
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  return bytes;
 }
 
 export type RestoreKind = 'standard' | 'encrypted';

@@ -34,3 +34,4 @@ export { dataToolMessages } from './messages';
 export { downloadDataExport, importDataFile } from './plain-backup';
 export { emptyStorageSummary, storageSummary, type StorageSummary } from './summary';
 export type { WorkspaceLists } from './workspace';
+export { nextTask } from './yield';

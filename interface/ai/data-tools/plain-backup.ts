@@ -14,8 +14,8 @@ export async function downloadDataExport(
   lists?: WorkspaceLists,
 ): Promise<ExportResult> {
   const file = await prepareDataExportFile(options, date, lists);
-  offerDownload(file.filename, file.mimeType, file.text);
-  return { ...file, summary: storageSummary(date, lists) };
+  await offerDownload(file);
+  return Object.assign(file, { summary: storageSummary(date, lists) });
 }
 
 /**

@@ -83,9 +83,15 @@ const mb = (kb: number | undefined) => (kb === undefined ? '?' : `${(kb / 1024).
 interface Step {
   label: string;
   wallMs: number[];
+  /** The longest task that holds Web Crypto's work or its result, left out of the others. */
+  cipherMs: number[];
   longestThreadMs: number[];
   longestWallMs: number[];
   over200: number[];
+}
+
+function newStep(label: string): Step {
+  return { label, wallMs: [], cipherMs: [], longestThreadMs: [], longestWallMs: [], over200: [] };
 }
 
 function line(values: number[]) {
@@ -93,8 +99,47 @@ function line(values: number[]) {
   return `median ${sorted[Math.floor(sorted.length / 2)]!.toFixed(0)} ms, max ${sorted.at(-1)!.toFixed(0)} ms`;
 }
 
+// Web Crypto's own work and the hand-over of its result; the timing goal leaves these out.
+const cipherEvent = /^Do(Encrypt|Decrypt|DeriveKey|DeriveBits|ImportKey)/;
+
+interface ProfileNode {
+  id: number;
+  callFrame: { functionName: string; url: string; lineNumber: number };
+}
+
+interface CpuProfile {
+  nodes: ProfileNode[];
+  startTime: number;
+  samples: number[];
+  timeDeltas: number[];
+}
+
+/** With BENCH_PROFILE set: the functions that took most samples inside the given windows. */
+function printProfile(profile: CpuProfile, windows: number[][]) {
+  const byNode = new Map(profile.nodes.map((node) => [node.id, node]));
+  const self = new Map<string, number>();
+  let time = profile.startTime;
+  profile.samples.forEach((id, index) => {
+    time += profile.timeDeltas[index] ?? 0;
+    if (!windows.some(([from, until]) => time >= from! && time < until!)) return;
+    const frame = byNode.get(id)!.callFrame;
+    if (frame.functionName === '(idle)' || frame.functionName === '(program)') return;
+    const name = `${frame.functionName || '(anonymous)'}:${frame.url.split('/').pop()}:${frame.lineNumber}`;
+    self.set(name, (self.get(name) ?? 0) + (profile.timeDeltas[index] ?? 0));
+  });
+  for (const [name, micro] of [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 12)) {
+    console.log(`        ${(micro / 1000).toFixed(0).padStart(6)} ms  ${name}`);
+  }
+}
+
 async function step(page: Page, record: Step, run: () => Promise<void>) {
   const started = { at: 0 };
+  const cdp = process.env.BENCH_PROFILE ? await page.context().newCDPSession(page) : undefined;
+  if (cdp) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 500 });
+    await cdp.send('Profiler.start');
+  }
   const { events } = await traced(page, async () => {
     await page.evaluate(() => performance.mark('bench:step'));
     started.at = performance.now();
@@ -102,14 +147,27 @@ async function step(page: Page, record: Step, run: () => Promise<void>) {
     record.wallMs.push(performance.now() - started.at);
     await page.evaluate(() => performance.mark('bench:idle'));
   });
+  const profile = cdp
+    ? ((await cdp.send('Profiler.stop')) as unknown as { profile: CpuProfile }).profile
+    : undefined;
+  await cdp?.detach();
   const main = mainThreadOf(events, 'bench:step');
   if (!main) throw new Error('No trace of the page.');
   const [from, until] = [
     events.find((event) => event.name === 'bench:step')!.ts,
     events.find((event) => event.name === 'bench:idle')!.ts,
   ];
-  const tasks = tasksOf(events, main.pid, main.tid).filter(
+  const cipher = events.filter(
+    (event) => event.pid === main.pid && event.tid === main.tid && cipherEvent.test(event.name),
+  );
+  const all = tasksOf(events, main.pid, main.tid).filter(
     (task) => task.start >= from && task.start < until,
+  );
+  const holdsCipher = (task: (typeof all)[number]) =>
+    cipher.some((event) => event.ts >= task.start && event.ts < task.start + task.wall * 1000);
+  const tasks = all.filter((task) => !holdsCipher(task));
+  record.cipherMs.push(
+    all.filter(holdsCipher).reduce((longest, task) => Math.max(longest, task.thread), 0),
   );
   record.longestThreadMs.push(Math.max(0, ...tasks.map((task) => task.thread)));
   record.longestWallMs.push(Math.max(0, ...tasks.map((task) => task.wall)));
@@ -123,6 +181,15 @@ async function step(page: Page, record: Step, run: () => Promise<void>) {
         .filter((task) => task.thread > 50)
         .map((task) => task.thread.toFixed(0))
         .join(', ')}`,
+    );
+  }
+  if (profile) {
+    console.log(`      ${record.label}: sampled functions inside tasks over 100 ms (self time)`);
+    printProfile(
+      profile,
+      tasks
+        .filter((task) => task.thread > 100)
+        .map((task) => [task.start, task.start + task.wall * 1000]),
     );
   }
   return main.pid;
@@ -156,27 +223,9 @@ async function main() {
     const button = (name: string | RegExp, scope: Page | ReturnType<Page['getByRole']> = page) =>
       scope.getByRole('button', { name, exact: typeof name === 'string' });
 
-    const plain: Step = {
-      label: 'plain export',
-      wallMs: [],
-      longestThreadMs: [],
-      longestWallMs: [],
-      over200: [],
-    };
-    const sealed: Step = {
-      label: 'encrypted backup',
-      wallMs: [],
-      longestThreadMs: [],
-      longestWallMs: [],
-      over200: [],
-    };
-    const restore: Step = {
-      label: 'restore until the journal shows',
-      wallMs: [],
-      longestThreadMs: [],
-      longestWallMs: [],
-      over200: [],
-    };
+    const plain = newStep('plain export');
+    const sealed = newStep('encrypted backup');
+    const restore = newStep('restore until the journal shows');
     let rendererPid: number | undefined;
     let backupPath = '';
 

@@ -13,6 +13,7 @@ import {
   emptyStorageSummary,
   forgetCloudKeys,
   importDataFile,
+  nextTask,
   removeProviderProfiles,
   restoreEncryptedBackup,
   storageSummary,
@@ -135,7 +136,10 @@ export function useDataTab() {
         ok = false;
         text = error instanceof Error && error.message ? error.message : fallbackActionError;
       }
+      // Each in a task of its own: a long journal makes every one of them a large piece of work.
+      await nextTask();
       reloadStores();
+      await nextTask();
       setStatus(text);
       refresh();
       setBusy(false);
