@@ -1,8 +1,9 @@
 import { Eye, EyeOff, ShieldCheck } from 'lucide-react';
+import { useState } from 'react';
 import type { OpenMenu } from '../../journal/editor';
 import { Tooltip } from '../../ui';
 import { PopoverPanel } from '../../ui/primitives/popover-panel';
-import { aiFeatures, useAiPrefs, type HelperSettings } from '../prefs';
+import { aiFeatures, useAiPrefs, type AiFeature, type HelperSettings } from '../prefs';
 import { nudgeTexts } from './nudge-texts';
 import { featureChipView, nudgeCloudLabel, privacyBadgeView } from './nudge-view';
 import { NudgeStatusPanel } from './NudgeStatusPanel';
@@ -18,6 +19,44 @@ interface NudgeHeaderProps {
   onOpenMenu(menu: OpenMenu | null): void;
 }
 
+interface FeatureChipProps {
+  feature: AiFeature;
+  /** The nudge settings the status popover tells about. */
+  helper: HelperSettings;
+  openMenu: OpenMenu | null;
+  onOpenMenu(menu: OpenMenu | null): void;
+}
+
+/** One feature's chip; pressing it opens the status popover below it. */
+function FeatureChip({ feature, helper, openMenu, onOpenMenu }: FeatureChipProps) {
+  const { prefs } = useAiPrefs();
+  const chip = featureChipView(feature, prefs.helpers[feature.id]);
+  const menu = chipMenu(feature.id);
+  const open = openMenu === menu;
+  // The tooltip stays shut while the popover is open, so Escape closes the popover at once.
+  const [tip, setTip] = useState(false);
+  return (
+    <Tooltip content={chip.tooltip} side="bottom" open={tip && !open} onOpenChange={setTip}>
+      <span className="q-nudge-chip-anchor">
+        <PopoverPanel
+          open={open}
+          onOpenChange={(next) => onOpenMenu(next ? menu : openMenu === menu ? null : openMenu)}
+          label={nudgeTexts.popoverLabel}
+          className="q-nudge-popover"
+          trigger={
+            <button type="button" className={`q-nudge-chip is-${chip.state}`}>
+              <span className="q-nudge-chip__dot" aria-hidden="true" />
+              {feature.shortLabel} · <span className="q-nudge-chip__word">{chip.word}</span>
+            </button>
+          }
+        >
+          <NudgeStatusPanel helper={helper} />
+        </PopoverPanel>
+      </span>
+    </Tooltip>
+  );
+}
+
 /** After the date chooser: a chip per AI feature, where a nudge's text goes, and the eye. */
 export function NudgeHeader({
   helper,
@@ -31,39 +70,20 @@ export function NudgeHeader({
   return (
     <>
       <span className="q-nudge-divider" aria-hidden="true" />
-      {aiFeatures.map((feature) => {
-        const chip = featureChipView(feature, prefs.helpers[feature.id]);
-        const menu = chipMenu(feature.id);
-        return (
-          <Tooltip key={feature.id} content={chip.tooltip} side="bottom">
-            <span className="q-nudge-chip-anchor">
-              <PopoverPanel
-                open={openMenu === menu}
-                onOpenChange={(open) =>
-                  onOpenMenu(open ? menu : openMenu === menu ? null : openMenu)
-                }
-                label={nudgeTexts.popoverLabel}
-                className="q-nudge-popover"
-                trigger={
-                  <button type="button" className={`q-nudge-chip is-${chip.state}`}>
-                    <span className="q-nudge-chip__dot" aria-hidden="true" />
-                    {feature.shortLabel}
-                    <span aria-hidden="true">·</span>
-                    <span className="q-nudge-chip__word">{chip.word}</span>
-                  </button>
-                }
-              >
-                <NudgeStatusPanel helper={helper} />
-              </PopoverPanel>
-            </span>
-          </Tooltip>
-        );
-      })}
+      {aiFeatures.map((feature) => (
+        <FeatureChip
+          key={feature.id}
+          feature={feature}
+          helper={helper}
+          openMenu={openMenu}
+          onOpenMenu={onOpenMenu}
+        />
+      ))}
       {helper.enabled && !hidden && (
         <Tooltip content={<span className="q-nudge-tip">{badge.tooltip}</span>} side="bottom">
           <span className={`q-nudge-badge is-${helper.provider}`} tabIndex={0}>
             {helper.provider === 'local' && <ShieldCheck size={13} aria-hidden="true" />}
-            {badge.text}
+            <span className="q-nudge-badge__text">{badge.text}</span>
           </span>
         </Tooltip>
       )}

@@ -36,7 +36,9 @@ export function TamselButton({ helper, busy, onAsk, openMenu, onOpenMenu }: Tams
       <span className="q-tamsel__status" aria-hidden="true">
         {status}
       </span>
-      <img className="q-tamsel__picture" src="/tamsel.png" alt="" draggable={false} />
+      <span className="q-tamsel__face">
+        <img className="q-tamsel__picture" src="/tamsel.png" alt="" draggable={false} />
+      </span>
     </button>
   );
   if (!disabled) return button;

@@ -16,11 +16,14 @@ interface TooltipProps {
   children: ReactElement;
   content: ReactNode;
   side?: 'top' | 'right' | 'bottom' | 'left';
+  /** Set to hold the tooltip open or shut (with `onOpenChange`); it follows the pointer otherwise. */
+  open?: boolean;
+  onOpenChange?(open: boolean): void;
 }
 
-export function Tooltip({ children, content, side = 'top' }: TooltipProps) {
+export function Tooltip({ children, content, side = 'top', open, onOpenChange }: TooltipProps) {
   return (
-    <Primitive.Root>
+    <Primitive.Root open={open} onOpenChange={onOpenChange}>
       <Primitive.Trigger asChild>{children}</Primitive.Trigger>
       <Primitive.Portal>
         <Primitive.Content className="q-tooltip" side={side} sideOffset={10} collisionPadding={8}>

@@ -56,7 +56,7 @@ const NewEntryHeader = memo(function NewEntryHeader({
 }: HeaderProps) {
   return (
     <header className="quenby-write__header">
-      <div className="quenby-write__side">
+      <div className={`quenby-write__side${companionSlot ? ' quenby-write__side--companion' : ''}`}>
         <DatePill {...menuControl(openMenu, onOpenMenu, 'date')} date={date} onChange={onDate} />
         {companionSlot && <div className="quenby-write__companion" ref={companionSlot} />}
       </div>

@@ -50,25 +50,29 @@ export function CloudForm({ profile, onClose, onSaved, onKeyHandled }: CloudForm
     if (busy) return;
     setBusy(true);
     setError('');
+    // The typed key goes to the key store once; the page forgets it from here on.
+    setForm((current) => ({ ...current, key: '' }));
     try {
       const outcome = await testAndSaveCloud(form, profile, {
         addCloudProvider: store.addCloudProvider,
         updateCloudProvider: store.updateCloudProvider,
         removeCloudProvider: store.removeCloudProvider,
-        saveKey: saveCloudProviderKey,
-        forgetKey: removeCloudProviderKey,
+        saveKey: async (profileId, key) => {
+          await saveCloudProviderKey(profileId, key);
+          onKeyHandled(profileId);
+        },
+        forgetKey: async (profileId) => {
+          await removeCloudProviderKey(profileId);
+          onKeyHandled(profileId);
+        },
         test: testConnection,
       });
-      // The typed key has gone to the key store (or been refused): the page forgets it.
-      setForm((current) => ({ ...current, key: '' }));
-      if (profile) onKeyHandled(profile.id);
       if (outcome.status === 'error') {
         setError(outcome.message);
         setResult(null);
       } else {
         setResult(outcome.result);
         if (outcome.status === 'saved') {
-          onKeyHandled(outcome.profile.id);
           onSaved(outcome.profile, outcome.result);
         }
       }

@@ -112,9 +112,10 @@ export function CloudSection({ results }: { results: TestResults }) {
           {failure}
         </p>
       )}
-      {adding && form(null, () => setAdding(false))}
-      <div className="q-providers__add-row">
-        {!adding && (
+      {adding ? (
+        form(null, () => setAdding(false))
+      ) : (
+        <div className="q-providers__add-row">
           <button
             type="button"
             className="q-button q-button--quiet q-providers__add"
@@ -123,9 +124,9 @@ export function CloudSection({ results }: { results: TestResults }) {
             <Plus size={14} aria-hidden="true" />
             {setupTexts.addCloud}
           </button>
-        )}
-        <GlossaryPopover topics="key" />
-      </div>
+          <GlossaryPopover topics="key" />
+        </div>
+      )}
     </section>
   );
 }
