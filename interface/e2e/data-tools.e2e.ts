@@ -351,30 +351,53 @@ describe('carrying the workspace out and back', () => {
     expect(stored).not.toHaveProperty(keys.aiPrefs);
   });
 
-  it('restores a plain export, and refuses a 60 MB file before any sheet', async () => {
-    const { page } = await open({});
-    const exportPath = await downloadBackup(page);
-    expect(await status(page).textContent()).toBe(`Export prepared: ${path.basename(exportPath)}`);
-    expect(path.basename(exportPath)).toMatch(/^quenby-export-\d{4}-\d{2}-\d{2}\.json$/);
-    await writeValue(world!, keys.entries, []);
+  it(
+    'exports, prepares Markdown, refuses a 60 MB file before any sheet and restores the export',
+    { timeout: 120_000 },
+    async () => {
+      const { page } = await open({});
+      const exportPath = await downloadBackup(page);
+      expect(await status(page).textContent()).toBe(
+        `Export prepared: ${path.basename(exportPath)}`,
+      );
+      expect(path.basename(exportPath)).toMatch(/^quenby-export-\d{4}-\d{2}-\d{2}\.json$/);
+      await writeValue(world!, keys.entries, []);
 
-    const large = path.join(scratch!, 'large.json');
-    await writeFile(large, Buffer.alloc(60 * 1024 * 1024, 0x20));
-    await chooseRestoreFile(page, 'standard', large);
-    await waitForStatus(page, 'That backup is too large for this beta build to restore safely.');
-    await page.waitForTimeout(400);
-    expect(await page.getByRole('dialog').count()).toBe(0);
-    expect(await page.getByRole('alertdialog').count()).toBe(0);
+      const large = path.join(scratch!, 'large.json');
+      await writeFile(large, Buffer.alloc(60 * 1024 * 1024, 0x20));
+      await chooseRestoreFile(page, 'standard', large);
+      await waitForStatus(page, 'That backup is too large for this beta build to restore safely.');
+      await page.waitForTimeout(400);
+      expect(await page.getByRole('dialog').count()).toBe(0);
+      expect(await page.getByRole('alertdialog').count()).toBe(0);
 
-    await chooseRestoreFile(page, 'standard', exportPath);
-    await button(
-      page.getByRole('alertdialog', { name: 'Restore this backup?' }),
-      'Restore backup',
-    ).click();
-    await waitForStatus(page, 'Backup restored.');
-    const restored = await vault(world!, keys.entries);
-    expect((restored[keys.entries] as unknown[]).length).toBe(6);
-  });
+      // The Markdown card: the browser-AI dialog downloads the file, the tab says what went in.
+      await button(page, 'Prepare Markdown').click();
+      const markdownDialog = page.getByRole('dialog', { name: 'Export for browser AI' });
+      const markdown = page.waitForEvent('download');
+      await button(markdownDialog, 'Download Markdown').click();
+      const markdownName = (await markdown).suggestedFilename();
+      expect(markdownName).toMatch(/^quenby-journal-for-ai-\d{4}-\d{2}-\d{2}\.md$/);
+      await waitForStatus(page, `Markdown prepared: ${markdownName}`);
+      const ready = page.getByRole('dialog', { name: 'Markdown ready' });
+      await shows(ready);
+      expect(await ready.getByRole('listitem').allTextContents()).toEqual([
+        '3 entries included',
+        '2 private, locked, or AI-excluded entries were left out',
+        'Nothing was sent by Quenby.',
+      ]);
+      await button(ready, 'Done').click();
+
+      await chooseRestoreFile(page, 'standard', exportPath);
+      await button(
+        page.getByRole('alertdialog', { name: 'Restore this backup?' }),
+        'Restore backup',
+      ).click();
+      await waitForStatus(page, 'Backup restored.');
+      const restored = await vault(world!, keys.entries);
+      expect((restored[keys.entries] as unknown[]).length).toBe(6);
+    },
+  );
 });
 
 describe('the Profile and Data tabs on screen', () => {
