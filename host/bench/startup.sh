@@ -163,6 +163,6 @@ for scenario in empty journal; do
 done
 summarise "${lines[@]}"
 echo "session bus services started by the windows (name, CPU ms): $(session_services |
-  awk 'NR == FNR {before[$1] = 1; next} !($1 in before) {printf "%s %d; ", $1, $2}' \
+  awk 'FILENAME != "-" {before[$1] = 1; next} !($1 in before) {printf "%s %d; ", $1, $2}' \
     "$scratch/services-before" -)"
 echo "reference loop after the runs: $(reference_ms) ms"
