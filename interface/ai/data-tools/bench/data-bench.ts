@@ -71,6 +71,15 @@ function tasksOf(events: TraceEvent[], pid: number, tid: number) {
   }));
 }
 
+/** CPU time (user and system, all threads) a process has used so far, in ms. */
+async function cpuMs(pid: number | undefined): Promise<number> {
+  if (!pid) return 0;
+  const stat = await readFile(`/proc/${pid}/stat`, 'utf8').catch(() => '');
+  // The fields after the command name, which sits in parentheses and may hold spaces.
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  return ((Number(fields[11]) || 0) + (Number(fields[12]) || 0)) * 10;
+}
+
 async function peakKb(pid: number | undefined): Promise<number | undefined> {
   if (!pid) return undefined;
   const status = await readFile(`/proc/${pid}/status`, 'utf8').catch(() => '');
@@ -88,10 +97,25 @@ interface Step {
   longestThreadMs: number[];
   longestWallMs: number[];
   over200: number[];
+  /** All the main thread's work in the step, thread time. */
+  mainThreadMs: number[];
+  /** CPU time of the renderer (all its threads, Web Crypto's included) and of the host. */
+  rendererCpuMs: number[];
+  hostCpuMs: number[];
 }
 
 function newStep(label: string): Step {
-  return { label, wallMs: [], cipherMs: [], longestThreadMs: [], longestWallMs: [], over200: [] };
+  return {
+    label,
+    wallMs: [],
+    cipherMs: [],
+    longestThreadMs: [],
+    longestWallMs: [],
+    over200: [],
+    mainThreadMs: [],
+    rendererCpuMs: [],
+    hostCpuMs: [],
+  };
 }
 
 function line(values: number[]) {
@@ -132,7 +156,11 @@ function printProfile(profile: CpuProfile, windows: number[][]) {
   }
 }
 
+let knownRenderer: number | undefined;
+let hostPid: number | undefined;
+
 async function step(page: Page, record: Step, run: () => Promise<void>) {
+  const cpuBefore = [await cpuMs(knownRenderer), await cpuMs(hostPid)];
   const started = { at: 0 };
   const cdp = process.env.BENCH_PROFILE ? await page.context().newCDPSession(page) : undefined;
   if (cdp) {
@@ -153,6 +181,11 @@ async function step(page: Page, record: Step, run: () => Promise<void>) {
   await cdp?.detach();
   const main = mainThreadOf(events, 'bench:step');
   if (!main) throw new Error('No trace of the page.');
+  if (knownRenderer === main.pid) {
+    record.rendererCpuMs.push((await cpuMs(main.pid)) - cpuBefore[0]!);
+    record.hostCpuMs.push((await cpuMs(hostPid)) - cpuBefore[1]!);
+  }
+  knownRenderer = main.pid;
   const [from, until] = [
     events.find((event) => event.name === 'bench:step')!.ts,
     events.find((event) => event.name === 'bench:idle')!.ts,
@@ -172,6 +205,7 @@ async function step(page: Page, record: Step, run: () => Promise<void>) {
   record.longestThreadMs.push(Math.max(0, ...tasks.map((task) => task.thread)));
   record.longestWallMs.push(Math.max(0, ...tasks.map((task) => task.wall)));
   record.over200.push(tasks.filter((task) => task.thread > 200).length);
+  record.mainThreadMs.push(all.reduce((total, task) => total + task.thread, 0));
   if (process.env.BENCH_DETAIL) {
     console.log(
       `    ${record.label}: ${selfTimeInSteps(events, 'bench:step', 'bench:idle', 10).join(', ')}`,
@@ -198,6 +232,7 @@ async function step(page: Page, record: Step, run: () => Promise<void>) {
 async function main() {
   const { entries } = generateJournal();
   const world = await openWorld();
+  hostPid = world.host.process.pid;
   const scratch = await mkdtemp(path.join(tmpdir(), 'quenby-data-bench-'));
   try {
     const put = async (key: string, value: unknown) => {
@@ -294,6 +329,12 @@ async function main() {
     for (const record of [plain, sealed, restore]) {
       console.log(`  ${record.label}`);
       console.log(`    wall clock: ${line(record.wallMs)}`);
+      console.log(`    main-thread work, thread time: ${line(record.mainThreadMs)}`);
+      if (record.rendererCpuMs.length > 0) {
+        console.log(
+          `    CPU time: renderer (all threads) ${line(record.rendererCpuMs)}; host ${line(record.hostCpuMs)}`,
+        );
+      }
       console.log(`    longest main-thread task (thread time): ${line(record.longestThreadMs)}`);
       console.log(`    longest main-thread task (wall clock): ${line(record.longestWallMs)}`);
       console.log(
