@@ -120,6 +120,9 @@ int open_and_send(std::uint16_t port, std::string_view bytes) {
     ::close(fd);
     return -1;
   }
+  // A host that neither reads nor closes fails the test instead of hanging it.
+  timeval limit{.tv_sec = 20, .tv_usec = 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
   if (!bytes.empty()) (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
   return fd;
 }

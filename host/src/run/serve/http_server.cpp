@@ -179,8 +179,29 @@ void HttpServer::stop() {
   }
 }
 
+void HttpServer::reap_finished() {
+  std::erase_if(connections_, [](std::unique_ptr<Connection>& c) {
+    if (!c->done) return false;
+    c->thread.join();
+    ::close(c->fd);
+    return true;
+  });
+}
+
 void HttpServer::accept_loop() {
   while (!stopping_) {
+    // Wakes at least every quarter second to close the connections that ended: one refused
+    // with its body unread must be closed (the client then stops sending) without waiting
+    // for the next client to arrive.
+    pollfd listening{.fd = listen_fd_, .events = POLLIN, .revents = 0};
+    const int ready = ::poll(&listening, 1, 250);
+    if (ready <= 0 || (listening.revents & POLLIN) == 0) {
+      if (ready < 0 && errno != EINTR) return;
+      if ((listening.revents & (POLLHUP | POLLERR)) != 0) return;  // stopped
+      const std::lock_guard lock(connections_mutex_);
+      reap_finished();
+      continue;
+    }
     const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
@@ -200,13 +221,7 @@ void HttpServer::accept_loop() {
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &send_limit, sizeof send_limit);
 
     const std::lock_guard lock(connections_mutex_);
-    // Reap finished connections first.
-    std::erase_if(connections_, [](std::unique_ptr<Connection>& c) {
-      if (!c->done) return false;
-      c->thread.join();
-      ::close(c->fd);
-      return true;
-    });
+    reap_finished();
     if (stopping_ || connections_.size() >= kMaxConnections) {
       send_all(fd, serialize(plain(503), false, false));
       ::close(fd);

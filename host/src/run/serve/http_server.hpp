@@ -74,6 +74,8 @@ class HttpServer {
   HttpServer(int listen_fd, std::uint16_t port, HttpLimits limits)
       : listen_fd_(listen_fd), port_(port), limits_(limits) {}
   void accept_loop();
+  // Joins and closes the connections whose thread has ended; called with the mutex held.
+  void reap_finished();
   void serve_connection(int fd);
 
   struct Connection {
