@@ -56,10 +56,12 @@ bool parse(int argc, char** argv, Options& options) {
   return !options.program.empty() && options.cycles > 0 && argc % 2 == 1;
 }
 
-[[noreturn]] void broken(const std::string& what) {
-  std::fprintf(stderr, "kill cycles: %s\n", what.c_str());
-  std::exit(1);
-}
+// A broken promise; ends the run (the data folder and programs are cleaned up on the way out).
+struct Broken {
+  std::string what;
+};
+
+[[noreturn]] void broken(const std::string& what) { throw Broken{what}; }
 
 // One stored value: its write number and a body that grows (the entry list) or changes (drafts).
 std::string value_text(const std::string& key, long seq) {
@@ -104,13 +106,9 @@ std::size_t all_temporary_files(const std::filesystem::path& vault) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  Options options;
-  if (!parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: quenby_kill_cycles --program PATH [--cycles N] [--seed S]\n");
-    return 2;
-  }
+int run_cycles(const Options& options) {
   std::printf("kill cycles: seed %u\n", options.seed);
+  std::fflush(stdout);
   std::mt19937 rng(options.seed);
   quenby::testing::TempDir data;
   const auto vault = data.path() / "com.wrenfield.quenby" / "vault";
@@ -204,4 +202,18 @@ int main(int argc, char** argv) {
   std::printf("kill cycles: %d cycles, %ld values checked, %ld writes confirmed\n", options.cycles,
               values_checked, writes_confirmed);
   return 0;
+}
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) {
+    std::fprintf(stderr, "usage: quenby_kill_cycles --program PATH [--cycles N] [--seed S]\n");
+    return 2;
+  }
+  try {
+    return run_cycles(options);
+  } catch (const Broken& broken) {
+    std::fprintf(stderr, "kill cycles: %s\n", broken.what.c_str());
+    return 1;
+  }
 }
