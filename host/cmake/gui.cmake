@@ -3,7 +3,7 @@
 if(QUENBY_BUILD_GUI)
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
   pkg_check_modules(WEBKITGTK REQUIRED IMPORTED_TARGET webkit2gtk-4.1>=2.40)
-  file(GLOB quenby_gui_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/linux/gui/*.cpp)
+  file(GLOB quenby_gui_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/${QUENBY_PLATFORM}/gui/*.cpp)
 else()
   set(quenby_gui_srcs ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/headless/no_window.cpp)
 endif()

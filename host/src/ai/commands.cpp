@@ -1,9 +1,10 @@
+#include "ai/commands.hpp"
+
 #include "ai/ai_request.hpp"
 #include "ai/approval_tokens.hpp"
 #include "ai/gateway.hpp"
 #include "ai/local_models.hpp"
 #include "core/command.hpp"
-#include "run/command_table.hpp"
 
 namespace quenby {
 namespace {
@@ -46,7 +47,8 @@ Result<nlohmann::json> pull_ollama_model(const Arguments& args, const HostServic
 
 }  // namespace
 
-void add_ai_commands(std::vector<CommandDefinition>& table) {
+std::vector<CommandDefinition> ai_commands() {
+  std::vector<CommandDefinition> table;
   table.push_back({.name = "quenby_create_ai_approval_token",
                    .body = create_approval_token,
                    .synchronous = true,
@@ -67,6 +69,7 @@ void add_ai_commands(std::vector<CommandDefinition>& table) {
                    .synchronous = false,
                    .ordered_by = {},
                    .fault_sentence = "Quenby could not prepare the model download."});
+  return table;
 }
 
 }  // namespace quenby

@@ -1,6 +1,7 @@
+#include "external/commands.hpp"
+
 #include "core/command.hpp"
 #include "external/link_opener.hpp"
-#include "run/command_table.hpp"
 
 namespace quenby {
 namespace {
@@ -14,12 +15,14 @@ Result<nlohmann::json> open_external_url(const Arguments& args, const HostServic
 
 }  // namespace
 
-void add_external_commands(std::vector<CommandDefinition>& table) {
+std::vector<CommandDefinition> external_commands() {
+  std::vector<CommandDefinition> table;
   table.push_back({.name = "quenby_open_external_url",
                    .body = open_external_url,
                    .synchronous = false,
                    .ordered_by = {},
                    .fault_sentence = "Quenby could not open that link."});
+  return table;
 }
 
 }  // namespace quenby

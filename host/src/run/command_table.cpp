@@ -1,14 +1,18 @@
 #include "run/command_table.hpp"
 
+#include "ai/commands.hpp"
 #include "core/faults.hpp"
+#include "external/commands.hpp"
+#include "secrets/commands.hpp"
+#include "storage/commands.hpp"
 
 namespace quenby {
 
 CommandTable::CommandTable(HostServices services) : services_(services) {
-  add_storage_commands(commands_);
-  add_secrets_commands(commands_);
-  add_ai_commands(commands_);
-  add_external_commands(commands_);
+  // Each module lists its own commands; the table is their union, in this order.
+  for (auto* list : {&storage_commands, &secrets_commands, &ai_commands, &external_commands}) {
+    for (auto& definition : list()) commands_.push_back(std::move(definition));
+  }
 }
 
 const CommandDefinition* CommandTable::find(std::string_view name) const {

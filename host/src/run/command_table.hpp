@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/result.hpp"
 #include "core/command.hpp"
+#include "core/result.hpp"
 
 namespace quenby {
 
@@ -29,11 +29,5 @@ class CommandTable {
 };
 
 CommandReply unknown_command_reply(std::string_view name);
-
-// Each module adds its own commands.
-void add_storage_commands(std::vector<CommandDefinition>& table);
-void add_secrets_commands(std::vector<CommandDefinition>& table);
-void add_ai_commands(std::vector<CommandDefinition>& table);
-void add_external_commands(std::vector<CommandDefinition>& table);
 
 }  // namespace quenby

@@ -10,8 +10,8 @@
 #include "ai/approval_tokens.hpp"
 #include "ai/provider_endpoints.hpp"
 #include "core/host_services.hpp"
+#include "platform/credential_store.hpp"
 #include "platform/data_folder.hpp"
-#include "platform/linux/secret_service_store.hpp"
 #include "platform/url_opener.hpp"
 #include "platform/window.hpp"
 #include "run/command_dispatcher.hpp"
@@ -139,7 +139,7 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "Quenby removed %zu unfinished vault file(s) left by an earlier run.\n",
                  swept);
   }
-  const auto credentials = platform::make_secret_service_store();
+  const auto credentials = platform::make_user_credential_store();
   const auto url_opener = platform::make_desktop_url_opener();
   HostServices services;
   services.data_folder = data_folder.get();

@@ -1,5 +1,6 @@
+#include "secrets/commands.hpp"
+
 #include "core/command.hpp"
-#include "run/command_table.hpp"
 #include "secrets/provider_keys.hpp"
 
 namespace quenby {
@@ -33,7 +34,8 @@ Result<nlohmann::json> remove_secret(const Arguments& args, const HostServices& 
 
 }  // namespace
 
-void add_secrets_commands(std::vector<CommandDefinition>& table) {
+std::vector<CommandDefinition> secrets_commands() {
+  std::vector<CommandDefinition> table;
   table.push_back({.name = "quenby_save_cloud_provider_secret",
                    .body = save_secret,
                    .synchronous = false,
@@ -54,6 +56,7 @@ void add_secrets_commands(std::vector<CommandDefinition>& table) {
                    .synchronous = false,
                    .ordered_by = {},
                    .fault_sentence = "Quenby could not remove that key from the system keychain."});
+  return table;
 }
 
 }  // namespace quenby

@@ -1,5 +1,6 @@
+#include "storage/commands.hpp"
+
 #include "core/command.hpp"
-#include "run/command_table.hpp"
 #include "storage/vault.hpp"
 
 namespace quenby {
@@ -31,7 +32,8 @@ Result<nlohmann::json> remove_value(const Arguments& args, const HostServices& s
 
 }  // namespace
 
-void add_storage_commands(std::vector<CommandDefinition>& table) {
+std::vector<CommandDefinition> storage_commands() {
+  std::vector<CommandDefinition> table;
   table.push_back({.name = "quenby_read_storage_values",
                    .body = read_values,
                    .synchronous = false,
@@ -47,6 +49,7 @@ void add_storage_commands(std::vector<CommandDefinition>& table) {
                    .synchronous = false,
                    .ordered_by = "key",
                    .fault_sentence = "Quenby could not remove that local vault value."});
+  return table;
 }
 
 }  // namespace quenby

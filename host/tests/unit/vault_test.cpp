@@ -142,11 +142,12 @@ TEST_F(VaultTest, ValuesOfEverySizeAroundTheEncodingPiecesRoundTrip) {
 TEST_F(VaultTest, DecryptedBytesThatAreNotTextAreRefused) {
   for (const std::string& plain : {std::string("ok \xC3", 4), std::string(100, 'a') + "\xFF",
                                    std::string("\xED\xA0\x80", 3)}) {
-    const auto record = storage::encrypt_value(
+    // Sealed as the vault seals, bypassing only the text check a command makes on the way in.
+    const auto text = storage::seal_value_file_text(
         [&] { return storage::vault_key(host.credentials, host.vault_dir()); }, "norv.x", plain);
-    ASSERT_TRUE(record.has_value());
+    ASSERT_TRUE(text.has_value());
     std::filesystem::create_directories(host.vault_dir());
-    spill(file_of("norv.x"), storage::serialize_encrypted_value(*record));
+    spill(file_of("norv.x"), *text);
     EXPECT_EQ(read({"norv.x"}).message, "A local vault value is not valid text.");
   }
 }

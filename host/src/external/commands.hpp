@@ -1,0 +1,12 @@
+#pragma once
+// The link opener's command.
+
+#include <vector>
+
+#include "core/command.hpp"
+
+namespace quenby {
+
+std::vector<CommandDefinition> external_commands();
+
+}  // namespace quenby
