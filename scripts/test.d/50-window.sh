@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The real window under Xvfb, in a private D-Bus session with its own keyring and data folder:
-# starts Quenby, waits until the interface replaced the boot screen, checks the window and a
-# screenshot, closes it (SIGTERM takes the close button's road) and starts it again to see that
-# the web view's local storage persisted. Screenshots land in build/window-test/.
+# The real window under Xvfb, in a private D-Bus session with a new keyring and an empty data
+# folder, as a new user starts: starts Quenby, waits until the interface replaced the boot
+# screen, checks the window and a screenshot, visits the journal, closes it (SIGTERM takes the
+# close button's road) and starts it again to see that the web view's local storage persisted
+# and that the journal written at the first start opens from the vault: the sample entries are
+# on screen and nothing fell back to the web view's own storage. Screenshots land in
+# build/window-test/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 program="${QUENBY_BIN:-$root/build/default/quenby}"
@@ -20,10 +23,10 @@ fail() {
 }
 
 # Starts the program, waits for its first-screen report and leaves it in $report; the process
-# id is in $pid.
+# id is in $pid. The page's console messages go to the log too (lines with CONSOLE).
 start_window() {
   local log="$1"
-  QUENBY_REPORT_FIRST_SCREEN=1 "$program" >"$log.out" 2>"$log" &
+  QUENBY_REPORT_FIRST_SCREEN=1 QUENBY_REPORT_ROUTE=/journal "$program" >"$log.out" 2>"$log" &
   pid=$!
   report=""
   for _ in $(seq 1 600); do
@@ -36,7 +39,40 @@ start_window() {
   fail "no first screen within 60 s"
 }
 
+# Waits for the report of the journal route visited after the first screen; leaves it in $route.
+wait_route() {
+  local log="$1"
+  route=""
+  for _ in $(seq 1 300); do
+    route="$(grep -a '^QUENBY_ROUTE_SCREEN ' "$log" | head -n 1 | cut -d' ' -f2- || true)"
+    [ -n "$route" ] && return 0
+    sleep 0.1
+  done
+  cat "$log" >&2
+  fail "the journal route did not report within 30 s"
+}
+
 field() { node -e 'const r = JSON.parse(process.argv[1]); console.log(r[process.argv[2]]);' "$report" "$1"; }
+route_field() {
+  node -e 'const r = JSON.parse(process.argv[1]); const v = r[process.argv[2]]; console.log(typeof v === "string" ? v : JSON.stringify(v));' "$route" "$1"
+}
+
+# The journal opened from the vault: native storage, no alert, no fallback warning in the page's
+# console, and the sample entries of the first start listed (they exist from the 2nd of a month).
+check_journal_from_vault() {
+  local log="$1"
+  wait_route "$log"
+  [ "$(route_field storage)" = "native" ] ||
+    fail "the run fell back to the web view's storage: $(route_field storage) $(route_field alerts)"
+  [ "$(route_field alerts)" = "[]" ] || fail "an alert is showing: $(route_field alerts)"
+  if grep -aiE 'vault unavailable|fallback storage|could not unlock' "$log" "$log.out"; then
+    fail "the interface logged a vault failure"
+  fi
+  if [ "$(date +%-d)" -ge 2 ]; then
+    route_field text | grep -q 'A quiet morning' ||
+      fail "the sample entries are not on the journal screen: $(route_field text | head -c 400)"
+  fi
+}
 
 close_window() {
   kill -TERM "$pid"
@@ -82,12 +118,16 @@ boot_share="$(convert "$shots/first-screen.png" -crop "${width}x${height}+${x}+$
   -fill white -opaque '#ff0000' -format '%[fx:mean]' info:)"
 echo "share of boot-screen colour in the window: $boot_share"
 awk -v share="$boot_share" 'BEGIN { exit !(share < 0.5) }' || fail "the boot screen is still showing"
+check_journal_from_vault "$shots/first.log"
+echo "first start journal: storage $(route_field storage)"
 close_window
 
 # --- Second start: the web view's local storage is still there ---------------------------------
 start_window "$shots/second.log"
 echo "second start: $report"
 [ "$(field probeRuns)" = "2" ] || fail "the web view's local storage did not persist"
+check_journal_from_vault "$shots/second.log"
+echo "second start journal: storage $(route_field storage)"
 import -window root "$shots/second-screen.png"
 close_window
 [ -d "$XDG_DATA_HOME/com.wrenfield.quenby/webview" ] || fail "no web view data in the app's data folder"

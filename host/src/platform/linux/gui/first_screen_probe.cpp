@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <sstream>
 #include <string>
+
+#include "platform/linux/gui/route_probe.hpp"
 
 namespace quenby::platform::gtk {
 namespace {
@@ -89,6 +92,8 @@ void on_probe_done(GObject* view, GAsyncResult* result, gpointer /*data*/) {
     json = "{\"ms\":" + std::to_string(elapsed) + (json.size() > 2 ? "," : "") + json.substr(1);
   std::fprintf(stderr, "QUENBY_FIRST_SCREEN %s\n", json.c_str());
   std::fflush(stderr);
+  if (const char* route = std::getenv("QUENBY_REPORT_ROUTE"); route != nullptr && route[0] == '/')
+    report_route_screen(WEBKIT_WEB_VIEW(view), route);
 }
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer /*data*/) {
@@ -101,6 +106,7 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer /*data
 }  // namespace
 
 void report_first_screen(WebKitWebView* view) {
+  log_page_console(view);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
 }
 
