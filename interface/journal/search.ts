@@ -45,15 +45,18 @@ export function searchMatches(index: ListIndex, normalisedText: string): Int32Ar
   }
   const { texts, trigrams } = searchColumns(index);
   const mask = trigramMask(normalisedText);
-  const found: number[] = [];
-  const test = (at: number) => {
+  // Every keystroke runs this over the whole journal: one array for the answer, no closures.
+  const count = candidates ? candidates.length : texts.length;
+  const found = new Int32Array(count);
+  let kept = 0;
+  for (let next = 0; next < count; next += 1) {
+    const at = candidates ? candidates[next]! : next;
     if (mayContain(trigrams, at * trigramWords, mask) && texts[at]!.includes(normalisedText)) {
-      found.push(at);
+      found[kept] = at;
+      kept += 1;
     }
-  };
-  if (candidates) for (const at of candidates) test(at);
-  else for (let at = 0; at < texts.length; at += 1) test(at);
-  const result = Int32Array.from(found);
+  }
+  const result = found.slice(0, kept);
   matches.set(normalisedText, result);
   if (matches.size > rememberedSearches) matches.delete(matches.keys().next().value!);
   return result;

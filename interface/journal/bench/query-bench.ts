@@ -22,8 +22,9 @@ export interface BenchReport {
   referenceLoopMs: number;
   entries: number;
   words: number;
-  /** The first search, which converts every body once. */
+  /** The first search, which converts every body once (wall clock, and processor time where known). */
   firstSearchMs: number;
+  firstSearchCpuMs?: number;
   figures: BenchFigure[];
 }
 
@@ -106,8 +107,10 @@ export function runQueryBench(options: MeasureOptions = {}): BenchReport {
   const referenceLoopMs = Math.min(referenceLoop(), referenceLoop(), referenceLoop());
   const { entries } = generateJournal();
   const started = performance.now();
+  const cpuStarted = cpuNow?.();
   queryEntries(entries, { text: 'quiet' });
   const firstSearchMs = performance.now() - started;
+  const firstSearchCpuMs = cpuStarted === undefined ? undefined : cpuNow!() - cpuStarted;
   const figures = cases(entries).map(({ name, run }) => {
     for (let index = 0; index < warmup; index += 1) run();
     const wall: number[] = [];
@@ -134,13 +137,14 @@ export function runQueryBench(options: MeasureOptions = {}): BenchReport {
     entries: entries.length,
     words: entries.length * 250,
     firstSearchMs,
+    firstSearchCpuMs,
     figures,
   };
 }
 
 export function formatReport(title: string, report: BenchReport): string {
   const lines = [
-    `${title}: ${report.entries} entries, about ${report.words} words; first search ${report.firstSearchMs.toFixed(0)} ms`,
+    `${title}: ${report.entries} entries, about ${report.words} words; first search ${report.firstSearchMs.toFixed(0)} ms${report.firstSearchCpuMs === undefined ? '' : ` (${report.firstSearchCpuMs.toFixed(0)} ms of processor time)`}`,
     `reference loop (1e7 additions): ${report.referenceLoopMs.toFixed(1)} ms`,
     `${'case'.padEnd(62)} ${'median'.padStart(9)} ${'p90'.padStart(9)} ${'cpu med'.padStart(9)}`,
   ];
