@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Quenby's Debian package (CPack), with the same files `cmake --install` puts in place and
 # the runtime dependencies worked out from the libraries the program links.
-#   scripts/package.sh                        release build in build/release, package in build/package
+#   scripts/package.sh                        optimised build in build/release, package in build/package
 #   scripts/package.sh --build-dir DIR        package an existing build as it is
 #   scripts/package.sh --output DIR           where the .deb goes
 # Prints the path of the package on its last line.
@@ -22,8 +22,9 @@ done
 if [ -z "$build" ]; then
   "$root/scripts/setup.sh"
   build="$root/build/release"
+  # -O2 as the default preset builds (GCC 12 warns falsely at -O3); CPack strips the debug data.
   (cd "$root/interface" && npm run --silent build)
-  cmake -S "$root/host" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake -S "$root/host" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUENBY_BUILD_TESTS=OFF -DQUENBY_BUILD_BENCH=OFF >/dev/null
   cmake --build "$build" -j2 --target quenby
 fi
