@@ -14,6 +14,7 @@ import './primitives/buttons.css';
 export { AlertDialog } from './primitives/alert-dialog';
 export { Dialog, DialogClose } from './primitives/dialog';
 export { Popover, PopoverClose } from './primitives/popover';
+export { SegmentedControl, type SegmentedOption } from './primitives/segmented';
 export { Select, type SelectOption } from './primitives/select';
 export { Switch } from './primitives/switch';
 export { Tabs, TabsContent, TabsList, TabsTrigger } from './primitives/tabs';

@@ -1,10 +1,15 @@
 import { ToggleGroup as Primitive } from 'radix-ui';
 import type { ReactNode } from 'react';
+import { Tooltip } from './tooltip';
 import './segmented.css';
 
 export interface SegmentedOption<T extends string> {
   value: T;
   label: ReactNode;
+  /** Shown but not choosable; it stays focusable so its `hint` can say why. */
+  disabled?: boolean;
+  /** A tooltip on the option. */
+  hint?: string;
 }
 
 interface SegmentedControlProps<T extends string> {
@@ -30,16 +35,33 @@ export function SegmentedControl<T extends string>({
       value={value}
       // Pressing the chosen button again would clear the choice; one is always on.
       onValueChange={(next) => {
-        if (next) onValueChange(next as T);
+        if (next && !options.find((option) => option.value === next)?.disabled) {
+          onValueChange(next as T);
+        }
       }}
       aria-label={label}
       className={`q-segmented${className ? ` ${className}` : ''}`}
     >
-      {options.map((option) => (
-        <Primitive.Item key={option.value} value={option.value} className="q-segmented__item">
-          {option.label}
-        </Primitive.Item>
-      ))}
+      {options.map((option) => {
+        const item = (
+          <Primitive.Item
+            key={option.value}
+            value={option.value}
+            className="q-segmented__item"
+            aria-disabled={option.disabled || undefined}
+            data-disabled={option.disabled ? '' : undefined}
+          >
+            {option.label}
+          </Primitive.Item>
+        );
+        return option.hint ? (
+          <Tooltip key={option.value} content={option.hint}>
+            {item}
+          </Tooltip>
+        ) : (
+          item
+        );
+      })}
     </Primitive.Root>
   );
 }
