@@ -2,6 +2,7 @@ import { render, screen } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import type { Entry, Journal } from '../../journal';
 import { entry, journal } from '../../journal/testing/fixtures';
+import { journalForAiFile } from '../context';
 import { exportPreview, type BrowserAiExportChoice } from './export-preview';
 import { ExportPreviewBox } from './ExportPreviewBox';
 
@@ -52,9 +53,9 @@ describe('export preview', () => {
       'Beginning to 2026-03-02',
     ],
     [
-      'both dates empty: up to the end of today',
+      'both dates empty: every dated entry, as the file takes them',
       { scope: 'dateRange' },
-      ['today late', 'week start', 'week before', 'feb 20'],
+      ['tomorrow', 'today late', 'week start', 'week before', 'feb 20'],
       'Beginning to Mar 10',
     ],
     [
@@ -77,6 +78,13 @@ describe('export preview', () => {
     // Locked without private, private and AI-excluded entries are never counted.
     expect(preview.excludedCount).toBe(3);
     expect(preview.todayLabel).toBe('Mar 10');
+    // The preview counts what the file builder takes from the same lists.
+    const file = journalForAiFile(
+      { scope: 'recent30', ...choice },
+      { lists: { journals, entries: edges }, now, locale: 'en-US' },
+    );
+    expect(file.eligibleCount).toBe(expected.length);
+    expect(file.excludedCount).toBe(preview.excludedCount);
   });
 
   it('names journals in order of first appearance, with unknown ones as "Unknown journal"', () => {

@@ -87,7 +87,8 @@ function window(
       const toDay = toText ? parseCalendarDate(toText) : undefined;
       return {
         from: fromDay ? fromDay.getTime() : Number.NEGATIVE_INFINITY,
-        to: endOfLocalDay(toDay ?? now).getTime(),
+        // Without an end the file takes every later entry too, so the count does as well.
+        to: toDay ? endOfLocalDay(toDay).getTime() : Number.POSITIVE_INFINITY,
         label: `${fromText || 'Beginning'} to ${toText || today}`,
       };
     }

@@ -249,8 +249,11 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
         consentMode: perSession ? 'session' : 'single',
         consentGiven: perSession && allowed.current.has(sessionId),
       });
-      if (outcome.status === 'answered') {
+      // "Allow for this chat" holds for the chat whatever this first request brings back.
+      if (outcome.status === 'answered' || outcome.status === 'failed') {
         if (outcome.consent === 'allowed-for-chat') allowed.current.add(sessionId);
+      }
+      if (outcome.status === 'answered') {
         answer(sessionId, outcome.response.text, outcome.draft.contextBudget.estimatedTokens);
       } else if (outcome.status === 'failed') {
         answer(sessionId, outcome.message);
