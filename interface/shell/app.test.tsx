@@ -40,7 +40,7 @@ describe('routes', () => {
     const { router, history } = openAt('/');
     await waitFor(() => expect(router.state.location.pathname).toBe('/welcome'));
     expect(history.length).toBe(2);
-    fireEvent.click(await screen.findByRole('button', { name: 'Begin' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Skip setup' }));
     await waitFor(() => expect(router.state.location.pathname).toBe('/'));
     expect(JSON.parse(localStorage.getItem('norv.aiPrefs')!)).toMatchObject({
       setupCompleted: true,

@@ -1,0 +1,2 @@
+// The first-run screen.
+export { WelcomeWizard } from './WelcomeWizard';
