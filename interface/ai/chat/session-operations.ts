@@ -114,6 +114,20 @@ export function findChatSession(
   return id ? list.find((session) => session.id === id) : undefined;
 }
 
+// The lower-cased text a chat is searched in, kept per chat value: chats are never changed in
+// place, so a keystroke lower-cases only chats it has not seen yet.
+const searchTexts = new WeakMap<ChatSession, { locale: string | undefined; text: string }>();
+
+function searchTextOf(session: ChatSession, locale: string | undefined): string {
+  const known = searchTexts.get(session);
+  if (known && known.locale === locale) return known.text;
+  const text = [session.title, ...session.messages.map((message) => message.text)]
+    .join(' ')
+    .toLocaleLowerCase(locale);
+  searchTexts.set(session, { locale, text });
+  return text;
+}
+
 /** Sessions whose title or any message holds the query, compared in the locale's lower case. */
 export function searchChatSessions(
   list: readonly ChatSession[],
@@ -122,10 +136,5 @@ export function searchChatSessions(
 ): readonly ChatSession[] {
   const needle = query.trim().toLocaleLowerCase(locale);
   if (!needle) return list;
-  return list.filter((session) =>
-    [session.title, ...session.messages.map((message) => message.text)]
-      .join(' ')
-      .toLocaleLowerCase(locale)
-      .includes(needle),
-  );
+  return list.filter((session) => searchTextOf(session, locale).includes(needle));
 }
