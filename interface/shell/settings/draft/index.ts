@@ -1,0 +1,2 @@
+export { SettingsDraftProvider, justSavedMs } from './SettingsDraftProvider';
+export { useSettingsDraft, type SettingsDraft } from './settings-draft-context';
