@@ -155,6 +155,7 @@ async function open(options: { colorScheme?: 'light' | 'dark'; values?: Record<s
   }
   await openApp(world.page, world.host);
   await goInApp(world.page, '/settings');
+  await world.page.getByRole('tab', { name: 'Data', exact: true }).click();
   await world.page.getByRole('heading', { name: 'Data', exact: true }).waitFor();
   scratch = await mkdtemp(path.join(tmpdir(), 'quenby-data-e2e-'));
   return world;
@@ -413,13 +414,15 @@ describe('the Profile and Data tabs on screen', () => {
         const name = (part: string) => `data-${part}-${scheme}`;
 
         // Profile
-        const profile = page.getByRole('region', { name: 'Profile' });
+        await page.getByRole('tab', { name: 'Profile', exact: true }).click();
+        const profile = page.getByRole('tabpanel', { name: 'Profile' });
         await shows(profile.getByRole('heading', { name: 'Your workspace' }));
         await shows(profile.getByText('8 saved items on this device.'));
         await shows(profile.getByText('3 provider profiles saved. Cloud keys stay separate.'));
         await shot(page, name('profile'));
 
         // Data, with the entries tile open
+        await page.getByRole('tab', { name: 'Data', exact: true }).click();
         await page
           .getByRole('heading', { name: 'Data', exact: true })
           .evaluate((heading) => heading.scrollIntoView({ block: 'start' }));

@@ -256,7 +256,8 @@ describe.each(['light', 'dark'] as const)('the screens in %s', (theme) => {
     await shot(page, `nudges-card-${theme}`);
 
     await goInApp(page, '/settings');
-    const providers = page.getByRole('region', { name: 'Providers' });
+    await page.getByRole('tab', { name: 'Providers', exact: true }).click();
+    const providers = page.getByRole('tabpanel', { name: 'Providers' });
     await providers.scrollIntoViewIfNeeded();
     const localSection = providers.getByRole('region', { name: 'Local AI', exact: true });
     const cloudSection = providers.getByRole('region', { name: 'Cloud AI', exact: true });

@@ -51,6 +51,7 @@ async function openSettings(prefs: Record<string, unknown> = {}) {
   ]);
   await openApp(world.page, world.host);
   await goInApp(world.page, '/settings');
+  await world.page.getByRole('tab', { name: 'Providers', exact: true }).click();
   return world;
 }
 

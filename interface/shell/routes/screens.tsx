@@ -3,9 +3,9 @@ import { ChatScreen, TamselCompanion } from '../../ai';
 import { JournalBrowser } from '../../journal/browser/JournalBrowser';
 import { EntryRouteScreen, NewEntryScreen } from '../../journal/editor';
 import { ScreenFrame } from '../frame/ScreenFrame';
-import { SettingsSections } from '../settings/SettingsSections';
+import { SettingsPage } from '../settings/page/SettingsPage';
 
-export const SettingsRoute = SettingsSections;
+export const SettingsRoute = SettingsPage;
 
 export function JournalRoute() {
   return (

@@ -273,6 +273,7 @@ describe('deleting local data', () => {
     const history = createMemoryHistory({ initialEntries: ['/settings'] });
     const router = createAppRouter({ history });
     render(<RouterProvider router={router} />);
+    fireEvent.mouseDown(await screen.findByRole('tab', { name: 'Data' }));
     fireEvent.click(await screen.findByRole('button', { name: 'Delete data' }));
     const confirm = await alert('Delete local data?');
     fireEvent.click(within(confirm).getByRole('button', { name: 'Delete local data' }));

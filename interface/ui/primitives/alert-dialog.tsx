@@ -14,6 +14,9 @@ interface AlertDialogProps {
   onAction(): void;
   /** Draws the action in the destructive colour. */
   destructive?: boolean;
+  /** A third answer, between the safe choice and the action; it also closes the dialog. */
+  secondaryLabel?: string;
+  onSecondary?(): void;
   children?: ReactNode;
 }
 
@@ -28,6 +31,8 @@ export function AlertDialog({
   actionLabel,
   onAction,
   destructive = false,
+  secondaryLabel,
+  onSecondary,
   children,
 }: AlertDialogProps) {
   return (
@@ -45,6 +50,11 @@ export function AlertDialog({
           {children}
           <footer className="q-dialog__actions">
             <Primitive.Cancel className="q-button q-button--quiet">{cancelLabel}</Primitive.Cancel>
+            {secondaryLabel && (
+              <Primitive.Action className="q-button q-button--outline" onClick={onSecondary}>
+                {secondaryLabel}
+              </Primitive.Action>
+            )}
             <Primitive.Action
               className={`q-button ${destructive ? 'q-button--destructive' : 'q-button--primary'}`}
               onClick={onAction}
