@@ -5,6 +5,7 @@ import { errorText, hasShell, invokeCommand } from './shell-channel';
 import type { StorageBackend, StorageStatus } from './storage-backend';
 import { startupReadKeys } from './storage-keys';
 import { updateStorageState } from './storage-state';
+import { sendVaultWrite } from './vault-write';
 
 /** The answer of `quenby_run_approved_ai_request`. */
 export interface DesktopAiResponse {
@@ -120,11 +121,17 @@ export async function openNativeStorage(): Promise<StorageBackend> {
   if (stored === null || typeof stored !== 'object' || Array.isArray(stored)) {
     throw new Error('Quenby could not read the local vault.');
   }
-  const initial = Object.entries(stored as Loose).filter(
-    (pair): pair is [string, string] => typeof pair[1] === 'string',
-  );
+  // A key is absent (null) or holds text. Any other answer is not read as "absent": the first
+  // start's samples would then be written over the value the vault really holds.
+  const pairs = Object.entries(stored as Loose);
+  if (
+    pairs.some(([, value]) => value !== null && value !== undefined && typeof value !== 'string')
+  ) {
+    throw new Error('Quenby could not read the local vault.');
+  }
+  const initial = pairs.filter((pair): pair is [string, string] => typeof pair[1] === 'string');
   const backend = createNativeBackend(initial, {
-    write: (key, value) => invokeCommand('quenby_write_storage_value', { key, value }),
+    write: (key, value) => sendVaultWrite(invokeCommand, key, value),
     remove: (key) => invokeCommand('quenby_remove_storage_value', { key }),
   });
   // The migration's vault writes finish in the background; reads already see the moved values.

@@ -72,6 +72,31 @@ describe('a run on fallback storage', () => {
     expect(host.writes()).toEqual([]);
   });
 
+  it('takes a start-up answer that is not text for a failed read, never for an absent value', async () => {
+    host.vault.set(entries, '[{"id":"kept"}]');
+    host.install();
+    const channel = window as unknown as Record<string, { invoke: (...a: unknown[]) => unknown }>;
+    const real = channel.__QUENBY_INTERNALS__!.invoke;
+    channel.__QUENBY_INTERNALS__ = {
+      invoke: async (command: unknown, args: unknown) => {
+        const answer = await real(command, args);
+        return command === 'quenby_read_storage_values'
+          ? { ...(answer as object), [entries]: {} }
+          : answer;
+      },
+    };
+    await buildBridge();
+    await settle();
+    expect(storageState().status).toEqual({
+      mode: 'browser-fallback',
+      error: 'Quenby could not read the local vault.',
+    });
+    writeStoredText(entries, '[]');
+    await settle();
+    expect(host.writes()).toEqual([]);
+    expect(host.vault.get(entries)).toBe('[{"id":"kept"}]');
+  });
+
   it('returns to the vault on "Try again" once the vault can be read, without a new page', async () => {
     host.vault.set(profile, '{"name":"Vault"}');
     await startOnFallback();
