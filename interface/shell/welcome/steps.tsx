@@ -13,6 +13,7 @@ import {
 } from 'lucide-react';
 import { useEffect, useState, type MutableRefObject } from 'react';
 import { GlossaryPopover, type CloudProviderProfile } from '../../ai';
+import { glossaryButtonName, type GlossaryTopic } from '../../ai/glossary';
 import { HelpersStep, HelpersSummary } from './HelpersStep';
 import { NameBox, useWorkspaceName } from './NameBox';
 import {
@@ -211,6 +212,8 @@ const wayIcons: Readonly<Record<AiWay, LucideIcon>> = {
   ask: Shuffle,
 };
 
+const glossaryTopics: readonly GlossaryTopic[] = ['local', 'cloud', 'key', 'vault'];
+
 function WaysStep() {
   const [way, setWay] = useState<AiWay>('off');
   const shown = waysTexts.ways[way];
@@ -254,7 +257,7 @@ function WaysStep() {
         </div>
       </div>
       <div className="q-welcome-ways__glossary">
-        <GlossaryPopover topics={['local', 'cloud', 'key', 'vault']} />
+        <GlossaryPopover topics={glossaryTopics} label={glossaryButtonName(glossaryTopics)} />
       </div>
     </section>
   );

@@ -76,7 +76,9 @@ export const EntryEditor = memo(function EntryEditor({
     // Nothing here listens for deletions; left on, the editor works out what every edit deleted
     // on a timer after each key press.
     enableCoreExtensions: { delete: false },
-    editorProps: { attributes: { class: 'quenby-editor__text', spellcheck: 'true' } },
+    editorProps: {
+      attributes: { class: 'quenby-editor__text', spellcheck: 'true', 'aria-label': 'Entry text' },
+    },
     onUpdate: ({ editor: current }) => {
       htmlReader.current ??= createHtmlReader(current);
       const html = htmlReader.current();
