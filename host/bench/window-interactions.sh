@@ -4,7 +4,8 @@
 # with xdotool as a person would (search keys, Backspace, filter and month changes, list scroll,
 # title and body keys, opening an entry, saving) and idle periods are measured on every screen.
 # For each, the CPU time of every process from /proc: the web process, the host, the network
-# process and the rest of the session (X server, D-Bus, keyring, accessibility bus). The same
+# process and the rest of the session (X server, D-Bus, keyring, accessibility bus), and the
+# area the window repainted (thousands of pixels, from the X server's damage reports). The same
 # key presses on a bare editable page in the same window code (bench/bare_window) give the floor.
 #   host/bench/window-interactions.sh
 # QUENBY_BIN picks the program (default build/default/quenby), BARE_BIN the floor (default
@@ -24,7 +25,7 @@ keys="${KEYS:-8}"
 shots="${SHOTS:-$root/build/window-bench}"
 
 if [ "${QUENBY_BENCH_INSIDE:-}" != 1 ]; then
-  for tool in xdotool xvfb-run import; do
+  for tool in xdotool xvfb-run import cc; do
     command -v "$tool" >/dev/null || { echo "window bench: $tool is missing (scripts/setup.sh)" >&2; exit 1; }
   done
   [ -x "$program" ] || { echo "window bench: no program at $program" >&2; exit 1; }
@@ -39,6 +40,7 @@ fi
 scratch="$(mktemp -d -t quenby-window-bench-XXXXXX)"
 app_pid=""
 cleanup() {
+  damage_stop
   [ -n "$app_pid" ] && kill -TERM "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
   rm -rf "$scratch"
 }
@@ -65,7 +67,7 @@ snapshot() {
         }
         if (!inside || p == self || p == root) continue
         n = name[p]
-        if (n ~ /^(bash|sh|sleep|xdotool|ps|awk|cat|import|convert|sort|xvfb-run|dbus-run-sessio|with-private-ke|window-interact|find|wc)$/) continue
+        if (n ~ /^(bash|sh|sleep|xdotool|ps|awk|cat|import|convert|sort|xvfb-run|dbus-run-sessio|with-private-ke|window-interact|find|wc|damage_meter)$/) continue
         if (in_app && p == app) kind = "host"
         else if (in_app && n ~ /^WebKitWebProces/) kind = "web"
         else if (in_app && n ~ /^WebKitNetwork/) kind = "network"
@@ -79,10 +81,10 @@ snapshot() {
   done
 }
 
-# CPU milliseconds per class between two snapshots: "web host network other detail" (the other
-# processes by name).
+# CPU milliseconds per class between two snapshots and the repainted area given as the third
+# argument: "web host network other kpx detail" (the other processes by name).
 cpu_between() {
-  awk '
+  awk -v kpx="${3:--}" '
     FNR == NR { before[$2] = $3; next }
     {
       d = ($3 - ($2 in before ? before[$2] : 0)) / 1e6
@@ -91,19 +93,38 @@ cpu_between() {
     }
     END {
       for (n in by) if (by[n] >= 1) detail = detail sprintf("%s %d; ", n, by[n])
-      printf "%d %d %d %d %s\n", sum["web"], sum["host"], sum["network"], sum["other"], detail
+      printf "%d %d %d %d %s %s\n", sum["web"], sum["host"], sum["network"], sum["other"], kpx, detail
     }
   ' "$1" "$2"
 }
 
+# The repainted area of the window: damage_meter (built from damage_meter.c into the scratch
+# folder) runs beside each window and answers "measure SECONDS" with "kpx rectangles".
+damage_start() {
+  coproc DAMAGE { exec "$scratch/damage_meter" "$window"; }
+}
+damage_stop() {
+  if [ -n "${DAMAGE_PID:-}" ]; then
+    kill "$DAMAGE_PID" 2>/dev/null || true
+    wait "$DAMAGE_PID" 2>/dev/null || true
+  fi
+}
+damage_begin() { echo "measure $1" >&"${DAMAGE[1]}"; }
+damage_end() {
+  local kpx _
+  read -r kpx _ <&"${DAMAGE[0]}"
+  echo "$kpx"
+}
+
 # Runs an action (a shell command) and measures the next $settle seconds; appends the figures.
 measure() {
-  local out="$1" action="$2"
+  local out="$1" action="$2" kpx
   snapshot >"$scratch/a"
+  damage_begin "$settle"
   eval "$action"
-  sleep "$settle"
+  kpx="$(damage_end)"
   snapshot >"$scratch/b"
-  cpu_between "$scratch/a" "$scratch/b" >>"$out"
+  cpu_between "$scratch/a" "$scratch/b" "$kpx" >>"$out"
 }
 
 median_of() { sort -n | awk '{ a[NR] = $1 } END { if (NR) print (NR % 2) ? a[(NR + 1) / 2] : int((a[NR / 2] + a[NR / 2 + 1]) / 2); else print "-" }'; }
@@ -112,15 +133,16 @@ results="$scratch/results"
 : >"$results"
 # One result row: the name, then the median of each column of the measured file.
 report() {
-  local name="$1" file="$2" runs web host network other total detail
+  local name="$1" file="$2" runs web host network other total kpx detail
   runs="$(wc -l <"$file")"
   web="$(cut -d' ' -f1 "$file" | median_of)"
   host="$(cut -d' ' -f2 "$file" | median_of)"
   network="$(cut -d' ' -f3 "$file" | median_of)"
   other="$(cut -d' ' -f4 "$file" | median_of)"
   total="$(awk '{ print $1 + $2 + $3 + $4 }' "$file" | median_of)"
-  detail="$(tail -n 1 "$file" | cut -d' ' -f5-)"
-  printf '%-44s %3s %7s %7s %7s %7s %7s   %s\n' "$name" "$runs" "$web" "$host" "$network" "$other" "$total" "$detail" | tee -a "$results"
+  kpx="$(cut -d' ' -f5 "$file" | median_of)"
+  detail="$(tail -n 1 "$file" | cut -d' ' -f6-)"
+  printf '%-44s %3s %7s %7s %7s %7s %7s %7s   %s\n' "$name" "$runs" "$web" "$host" "$network" "$other" "$total" "$kpx" "$detail" | tee -a "$results"
   echo "$total $name" >>"$totals"
 }
 totals="$scratch/totals"
@@ -133,15 +155,16 @@ report_idle() {
   local name="$1"
   sleep 2
   snapshot >"$scratch/a"
-  sleep "$idle"
+  damage_begin "$idle"
+  local line busiest kpx
+  kpx="$(damage_end)"
   snapshot >"$scratch/b"
-  local line busiest
-  line="$(cpu_between "$scratch/a" "$scratch/b" | awk -v name="$name" -v s="$idle" '{
+  line="$(cpu_between "$scratch/a" "$scratch/b" "$kpx" | awk -v name="$name" -v s="$idle" '{
     t = $1 + $2 + $3 + $4
     m = 0
     for (i = 1; i <= 4; i++) if ($i > m) m = $i
-    printf "%.2f|%-44s %3s %6.2f%% %6.2f%% %6.2f%% %6.2f%% %6.2f%%   ", m / s / 10, name, "idle", $1 / s / 10, $2 / s / 10, $3 / s / 10, $4 / s / 10, t / s / 10
-    for (i = 5; i <= NF; i++) printf "%s ", $i
+    printf "%.2f|%-44s %3s %6.2f%% %6.2f%% %6.2f%% %6.2f%% %6.2f%% %7s   ", m / s / 10, name, "idle", $1 / s / 10, $2 / s / 10, $3 / s / 10, $4 / s / 10, t / s / 10, $5
+    for (i = 6; i <= NF; i++) printf "%s ", $i
   }')"
   busiest="${line%%|*}"
   echo "${line#*|}" | tee -a "$results"
@@ -168,6 +191,7 @@ find_window() {
   [ -n "$window" ] || { echo "window bench: no window named $name" >&2; exit 1; }
   # No window manager runs: the keyboard goes where the input focus is set.
   xdotool windowfocus --sync "$window"
+  damage_start
 }
 
 # A click at window coordinates; the pointer then rests outside the page, so no hover effect
@@ -197,6 +221,7 @@ start_program() {
 }
 
 stop_program() {
+  damage_stop
   kill -TERM "$app_pid"
   wait "$app_pid" || true
   app_pid=""
@@ -212,7 +237,7 @@ press_each() {
 
 header() {
   printf '\n%s\n' "$1" | tee -a "$results"
-  printf '%-44s %3s %7s %7s %7s %7s %7s   %s\n' "" "n" "web" "host" "network" "other" "total" "(other processes, last run)" | tee -a "$results"
+  printf '%-44s %3s %7s %7s %7s %7s %7s %7s   %s\n' "" "n" "web" "host" "network" "other" "total" "kpx" "(other processes, last run)" | tee -a "$results"
 }
 
 # Saving writes the whole entry list (about 16 MB) to the vault before the screen moves on.
@@ -230,6 +255,7 @@ sidebar_journal=(30 88)
 sidebar_chat=(30 136)
 sidebar_new=(30 205)
 sidebar_settings=(30 820)
+sidebar_theme=(30 772)
 search_field=(577 131)
 filters_button=(865 131)
 privacy_select=(596 364)
@@ -237,6 +263,7 @@ month_previous=(804 232)
 month_today=(858 232)
 view_list=(1207 48)
 view_calendar=(1113 48)
+journal_everyday=(122 151)
 journal_work=(122 191)
 journal_all=(117 92)
 day_entry=(1107 328)
@@ -257,19 +284,31 @@ seeder="$root/interface/node_modules/.cache/window-bench/window-seed.mjs"
 (cd "$root/interface" && npx rolldown ../host/bench/window-seed.ts --platform node --format esm \
   --external playwright-core --file "$seeder" >/dev/null)
 QUENBY_BIN="$program" node "$seeder" 2>&1
+cc -O2 -o "$scratch/damage_meter" "$root/host/bench/damage_meter.c" -lX11 -lXdamage
 vault="$XDG_DATA_HOME/com.wrenfield.quenby/vault"
 
 start_program "$scratch/quenby.log" "$program"
 find_window Quenby
 sleep 3
 
-header "Quenby, 10,950 entries (CPU ms per action in the ${settle} s after it; idle: per cent of one core)"
+header "Quenby, 10,950 entries (CPU ms per action in the ${settle} s after it; idle: per cent of one core; kpx: thousands of pixels repainted)"
 shot 01-home
 report_idle "idle: home"
 
 measure "$scratch/m" "click ${sidebar_journal[*]}"; report "open the journal browser" "$scratch/m"; : >"$scratch/m"
 shot 02-journal-calendar
 report_idle "idle: journal calendar"
+# The pointer coming to rest over a journal in the list and over the search field.
+for place in journal_everyday search_field; do
+  : >"$scratch/m"
+  for _ in 1 2 3; do
+    measure "$scratch/m" "xdotool mousemove --window $window \${${place}[*]}"
+    xdotool mousemove 2 2
+    sleep 1
+  done
+  report "hover: ${place/_/ }" "$scratch/m"
+done
+: >"$scratch/m"
 
 click "${search_field[@]}"
 sleep 1
@@ -351,6 +390,15 @@ report_idle "idle: chat"
 measure "$scratch/m2" "click ${sidebar_settings[*]}"; report "settings: opened" "$scratch/m2"; rm -f "$scratch/m2"
 shot 12-settings
 report_idle "idle: settings"
+# The main screens in the dark theme too, so two builds can be compared by eye in both looks.
+click "${sidebar_theme[@]}"
+for screen in home:sidebar_home journal:sidebar_journal new-entry:sidebar_new; do
+  place="${screen#*:}[@]"
+  click "${!place}"
+  sleep 2
+  shot "14-dark-${screen%%:*}"
+done
+click "${sidebar_theme[@]}"
 click "${sidebar_home[@]}"
 sleep 2
 stop_program
