@@ -239,4 +239,27 @@ describe('the conversation list', () => {
     );
     expect(screen.getByText('How would you like to chat this time?')).toBeTruthy();
   });
+
+  it('draws the newest chats first and still finds an older one by a word inside it', async () => {
+    storePrefs({});
+    const hour = (at: number) => new Date(Date.UTC(2026, 2, 1) - at * 3_600_000).toISOString();
+    localStorage.setItem(
+      'norv.ai.chatSessions.v1',
+      JSON.stringify(
+        Array.from({ length: 100 }, (_, at) =>
+          stored(`chat-${at}`, `Chat ${at}`, at === 90 ? 'A lighthouse' : 'Quiet trains', hour(at)),
+        ),
+      ),
+    );
+    await renderChat();
+    const list = screen.getByRole('complementary', { name: 'Conversations' });
+    const rows = within(list).getAllByRole('listitem');
+    expect(rows).toHaveLength(40);
+    expect(within(rows[0]!).getByText('Chat 0')).toBeTruthy();
+    fireEvent.change(within(list).getByRole('searchbox', { name: 'Search chats' }), {
+      target: { value: 'LIGHTHOUSE' },
+    });
+    expect(within(list).getAllByRole('listitem')).toHaveLength(1);
+    expect(within(list).getByText('Chat 90')).toBeTruthy();
+  });
 });

@@ -1,10 +1,14 @@
 import { Pencil, Trash2 } from 'lucide-react';
-import { memo, useMemo, useState } from 'react';
+import { memo, useEffect, useMemo, useRef, useState } from 'react';
 import { shortDate } from '../context';
 import { ChatTitleEditor } from './ChatTitleEditor';
 import { chatTexts as texts, sessionFigures } from './chat-texts';
 import { searchChatSessions } from './session-operations';
 import type { ChatSession } from './sessions-record';
+
+// Rows drawn at first and added each time the end of the list comes into view: hundreds of
+// stored chats would otherwise all be laid out and painted on every keystroke in the search.
+const rowsAtOnce = 40;
 
 interface ConversationListProps {
   sessions: readonly ChatSession[];
@@ -27,6 +31,19 @@ export function ConversationList({
   const [query, setQuery] = useState('');
   const [renaming, setRenaming] = useState<string | null>(null);
   const shown = useMemo(() => searchChatSessions(sessions, query), [sessions, query]);
+  const [drawn, setDrawn] = useState(rowsAtOnce);
+  const more = useRef<HTMLLIElement>(null);
+  const hasMore = shown.length > drawn;
+  // The next rows are drawn as the end of the list comes into view.
+  useEffect(() => {
+    const sentinel = more.current;
+    if (!sentinel || typeof IntersectionObserver === 'undefined') return;
+    const watcher = new IntersectionObserver((seen) => {
+      if (seen.some((item) => item.isIntersecting)) setDrawn((count) => count + rowsAtOnce);
+    });
+    watcher.observe(sentinel);
+    return () => watcher.disconnect();
+  }, [hasMore, drawn]);
   // One clock per day is enough for short dates; rows stay unchanged while the user types.
   const now = useMemo(() => new Date(), []);
 
@@ -47,7 +64,11 @@ export function ConversationList({
         aria-label={texts.search}
         placeholder={texts.search}
         value={query}
-        onChange={(event) => setQuery(event.target.value)}
+        onChange={(event) => {
+          // A new search starts again from the top rows.
+          setQuery(event.target.value);
+          setDrawn(rowsAtOnce);
+        }}
       />
       {sessions.length === 0 ? (
         <p className="q-chat-list__empty">{texts.noChats}</p>
@@ -55,7 +76,7 @@ export function ConversationList({
         <p className="q-chat-list__empty">{texts.noMatch}</p>
       ) : (
         <ul className="q-chat-list__items">
-          {shown.map((session) => (
+          {shown.slice(0, drawn).map((session) => (
             <SessionRow
               key={session.id}
               session={session}
@@ -68,6 +89,7 @@ export function ConversationList({
               onRename={onRename}
             />
           ))}
+          {hasMore && <li ref={more} className="q-chat-list__more" aria-hidden="true" />}
         </ul>
       )}
     </aside>

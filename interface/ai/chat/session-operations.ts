@@ -51,6 +51,7 @@ export function createChatSession(input: NewChatSession, now: Date = new Date())
 export function putChatSession(list: readonly ChatSession[], session: ChatSession): ChatSession[] {
   const normalised = normaliseChatSession(session);
   const others = list.filter((item) => item.id !== normalised.id);
+  // The others are already repaired; a repaired chat passes through untouched.
   return normaliseChatSessions([normalised, ...others]);
 }
 

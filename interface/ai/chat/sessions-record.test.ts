@@ -1,6 +1,14 @@
+// @vitest-environment jsdom
 import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
-import { chatTitleFrom, normaliseChatSession, normaliseChatSessions } from './sessions-record';
+import { writeStoredText } from '../../foundation';
+import {
+  chatTitleFrom,
+  loadChatSessions,
+  normaliseChatSession,
+  normaliseChatSessions,
+  saveChatSessions,
+} from './sessions-record';
 
 const now = new Date('2026-03-09T10:00:00.000Z');
 
@@ -158,5 +166,28 @@ describe('normaliseChatSessions', () => {
         expect(normaliseChatSessions(JSON.parse(JSON.stringify(once)), now)).toEqual(once);
       }),
     );
+  });
+});
+
+describe('loading and saving', () => {
+  it('reads what another writer stored after the last save, and a broken record as no chats', () => {
+    localStorage.clear();
+    const [first] = saveChatSessions([{ id: 'chat-1', title: 'Harbour', messages: [] }]);
+    expect(loadChatSessions()).toEqual([first]);
+    // The list handed out is the caller's own.
+    loadChatSessions().pop();
+    expect(loadChatSessions()).toHaveLength(1);
+
+    writeStoredText(
+      'norv.ai.chatSessions.v1',
+      JSON.stringify([
+        { id: 'chat-2', title: 'Garden', messages: [{ role: 'tamsel', text: 'Hi' }] },
+      ]),
+    );
+    expect(loadChatSessions().map((session) => [session.id, session.messages[0]!.role])).toEqual([
+      ['chat-2', 'assistant'],
+    ]);
+    writeStoredText('norv.ai.chatSessions.v1', '[{"id":');
+    expect(loadChatSessions()).toEqual([]);
   });
 });

@@ -2,7 +2,7 @@
 // Everything read from storage passes through `normaliseChatSessions`: the chat screen, the
 // data export and the data screen's counts all see the same repaired list.
 
-import { readStoredJson, storageKeys, writeStoredJson } from '../../foundation';
+import { readStoredText, storageKeys, writeStoredText } from '../../foundation';
 import { isoFromStored } from '../../journal/dates';
 import { createId } from '../../journal/ids';
 import { chatScopes, type ChatScope } from '../prefs/ai-prefs-record';
@@ -114,8 +114,21 @@ function normaliseMessages(value: unknown, nowIso: string): ChatMessage[] {
   return messages;
 }
 
+// Chats this module has already repaired. Chats are never changed in place, so one found here
+// needs no second pass: saving after each message does not walk every stored message again.
+const repaired = new WeakSet<object>();
+
 /** One chat, repaired. A non-object counts as an empty object. */
 export function normaliseChatSession(value: unknown, now: Date = new Date()): ChatSession {
+  if (typeof value === 'object' && value !== null && repaired.has(value)) {
+    return value as ChatSession;
+  }
+  const session = repairChatSession(value, now);
+  repaired.add(session);
+  return session;
+}
+
+function repairChatSession(value: unknown, now: Date): ChatSession {
   const fields: Fields = isRecord(value) ? value : {};
   const nowIso = now.toISOString();
   const messages = normaliseMessages(fields.messages, nowIso);
@@ -150,19 +163,37 @@ export function normaliseChatSession(value: unknown, now: Date = new Date()): Ch
 export function normaliseChatSessions(value: unknown, now: Date = new Date()): ChatSession[] {
   if (!Array.isArray(value)) return [];
   // Array sort is stable: chats updated at the same moment keep their stored order.
-  return value
-    .map((item) => normaliseChatSession(item, now))
-    .sort((a, b) => Date.parse(b.updatedAt) - Date.parse(a.updatedAt));
+  const sessions = value.map((item) => normaliseChatSession(item, now));
+  const times = new Map(sessions.map((session) => [session, Date.parse(session.updatedAt)]));
+  return sessions.sort((a, b) => times.get(b)! - times.get(a)!);
 }
+
+// The text last read or written and the chats it holds: the screen reads the record again
+// after every reply, and parsing several megabytes of stored chats each time is not needed
+// while the stored text is the same.
+let known: { text: string; sessions: ChatSession[] } | undefined;
 
 /** The stored chats, normalised; none when nothing readable is stored. */
 export function loadChatSessions(): ChatSession[] {
-  return normaliseChatSessions(readStoredJson(storageKeys.aiChatSessions, []));
+  const text = readStoredText(storageKeys.aiChatSessions);
+  if (text === null || text === '') return [];
+  if (known?.text === text) return [...known.sessions];
+  let value: unknown;
+  try {
+    value = JSON.parse(text);
+  } catch {
+    return [];
+  }
+  const sessions = normaliseChatSessions(value);
+  known = { text, sessions };
+  return [...sessions];
 }
 
 /** Writes the list, normalised, in place of the stored one. */
 export function saveChatSessions(sessions: readonly unknown[]): ChatSession[] {
   const normalised = normaliseChatSessions(sessions);
-  writeStoredJson(storageKeys.aiChatSessions, normalised);
-  return normalised;
+  const text = JSON.stringify(normalised);
+  writeStoredText(storageKeys.aiChatSessions, text);
+  known = { text, sessions: normalised };
+  return [...normalised];
 }

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useJournals } from '../../journal';
 import { createId } from '../../journal/ids';
-import { buildChatDraft, type DateRange } from '../context';
+import { buildChatDraft, warmChatContext, type DateRange } from '../context';
 import { useAiRequestRunner, type AiRequestRunner } from '../consent';
 import { checkProvider, type AiBridge } from '../pipeline';
 import {
@@ -61,6 +61,10 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
   const [preparing, setPreparing] = useState(false);
   // Cloud use allowed per chat; lives only as long as this screen.
   const allowed = useRef(new Set<string>());
+
+  // What the first message would work out over the whole journal (every body's words) is
+  // prepared a few milliseconds at a time while the user chooses, so sending stays quick.
+  useEffect(() => (entries.length > 0 ? warmChatContext(entries) : undefined), [entries]);
 
   // The scope starts at the chat settings' default once the preferences have loaded.
   const scopeTouched = useRef(false);

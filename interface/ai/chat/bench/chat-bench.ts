@@ -145,7 +145,7 @@ function openChatTimed(page: Page): Promise<number> {
         window.history.pushState(window.history.state, '', '/chat');
         window.dispatchEvent(new PopStateEvent('popstate', { state: window.history.state }));
         const check = () => {
-          if (document.querySelectorAll('.q-chat-list__item').length >= count) {
+          if (document.querySelectorAll('.q-chat-list__item').length >= Math.min(count, 40)) {
             // The frame that shows the list: the next animation frame, then its paint.
             requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - started), 0));
           } else requestAnimationFrame(check);
@@ -154,6 +154,25 @@ function openChatTimed(page: Page): Promise<number> {
       }),
     chatCount,
   );
+}
+
+/**
+ * Waits until the page's main thread is quiet (fifty timer hops in a row come back within 2 ms):
+ * the chat prepares the journal's words in the background when it opens, and its slices would
+ * otherwise land inside the measured steps.
+ */
+async function quiet(page: Page) {
+  const waited = await page.evaluate(async () => {
+    const started = performance.now();
+    let calm = 0;
+    while (calm < 50 && performance.now() - started < 300_000) {
+      const hop = performance.now();
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      calm = performance.now() - hop < 2 ? calm + 1 : 0;
+    }
+    return performance.now() - started;
+  });
+  console.log(`  (waited ${(waited / 1000).toFixed(1)} s for the page to be quiet)`);
 }
 
 async function cpuMs(pid: number | undefined): Promise<number> {
@@ -220,6 +239,7 @@ async function main() {
       `  ${summary('opening /chat, main-thread time to idle', workPerMark(openEvents, 'bench:step', 'bench:idle'))}`,
     );
 
+    await quiet(page);
     await installMarks(page);
     const search = page.getByRole('searchbox', { name: 'Search chats' });
     await search.click();
@@ -289,6 +309,7 @@ async function main() {
         true,
       );
     });
+    await quiet(page);
     const composer = page.getByRole('textbox', { name: 'Message Tamsel' });
     const hostCpu = await cpuMs(world.host.process.pid);
     await arm(page, 'keydown');
