@@ -119,6 +119,49 @@ describe('the settings page', () => {
     expect(JSON.parse(stored()!).chat.monthlyTokenLimit).toBe(125);
   });
 
+  it('points a helper switched to cloud at the first profile whose key is saved', async () => {
+    localStorage.setItem(
+      prefsKey,
+      JSON.stringify({
+        setupCompleted: true,
+        helpers: { nudges: { enabled: true, provider: 'local' } },
+        cloudProviders: [
+          { id: 'c-1', vendor: 'openai', keyMasked: 'sk-…0001', label: 'No key' },
+          { id: 'c-2', vendor: 'groq', keyMasked: 'gsk…0002', label: 'With key' },
+        ],
+      }),
+    );
+    const asked: string[] = [];
+    window.quenbyDesktop = {
+      version: 1,
+      secrets: {
+        hasCloudProviderSecret: async (id: string) => {
+          asked.push(id);
+          return id === 'c-2';
+        },
+        saveCloudProviderSecret: async () => {},
+        getCloudProviderSecret: async () => null,
+        removeCloudProviderSecret: async () => {},
+      },
+    } as never;
+    try {
+      await openSettings();
+      tab('AI Helpers');
+      const cloud = screen.getByRole('radio', { name: 'Cloud' });
+      await waitFor(() => expect(cloud.getAttribute('aria-disabled')).toBeNull());
+      expect(asked.sort()).toEqual(['c-1', 'c-2']);
+      fireEvent.click(cloud);
+      expect(screen.getByRole('combobox', { name: 'Which provider' }).textContent).toBe('With key');
+      fireEvent.click(button('Apply'));
+      expect(JSON.parse(stored()!).helpers.nudges).toMatchObject({
+        provider: 'cloud',
+        providerId: 'c-2',
+      });
+    } finally {
+      delete window.quenbyDesktop;
+    }
+  });
+
   it('shows the request history, one record in a sheet, and exports the log', async () => {
     URL.createObjectURL = vi.fn(() => 'blob:quenby/test');
     URL.revokeObjectURL = vi.fn();
