@@ -43,4 +43,26 @@ Result<const nlohmann::json*> Arguments::object(std::string_view key) const {
   return value;
 }
 
+bool Arguments::has(std::string_view key) const {
+  return object_.is_object() && object_.find(key) != object_.end();
+}
+
+Result<std::string_view> Arguments::text(std::string_view key) const {
+  const nlohmann::json* value = QUENBY_TRY(member(key));
+  if (!value->is_string()) return wrong_type(key, "a string");
+  return std::string_view(value->get_ref<const std::string&>());
+}
+
+Result<std::int64_t> Arguments::whole_number(std::string_view key) const {
+  const nlohmann::json* value = QUENBY_TRY(member(key));
+  if (value->is_number_unsigned()) {
+    if (value->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+      return wrong_type(key, "a whole number");
+    }
+    return static_cast<std::int64_t>(value->get<std::uint64_t>());
+  }
+  if (!value->is_number_integer()) return wrong_type(key, "a whole number");
+  return value->get<std::int64_t>();
+}
+
 }  // namespace quenby

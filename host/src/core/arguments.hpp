@@ -2,6 +2,7 @@
 // Decoding of a command's argument object. A listed key that is missing, or holds a value of
 // the wrong type, is refused before the command body runs; keys that are not listed are ignored.
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -20,6 +21,12 @@ class Arguments {
   [[nodiscard]] Result<std::vector<std::string>> string_array(std::string_view key) const;
   // Any JSON object; the body decodes its members itself (see `missing` and `wrong_type`).
   [[nodiscard]] Result<const nlohmann::json*> object(std::string_view key) const;
+  // For optional members: whether the key is present at all.
+  [[nodiscard]] bool has(std::string_view key) const;
+  // A string member as a view into the arguments (no copy of a large text).
+  [[nodiscard]] Result<std::string_view> text(std::string_view key) const;
+  // A whole number member (a JSON integer, not a fraction).
+  [[nodiscard]] Result<std::int64_t> whole_number(std::string_view key) const;
 
   // The argument-error texts, for bodies that decode nested records.
   [[nodiscard]] Unexpected missing(std::string_view path) const;

@@ -1,6 +1,7 @@
 #include "storage/commands.hpp"
 
 #include "core/command.hpp"
+#include "storage/staged_writes.hpp"
 #include "storage/vault.hpp"
 
 namespace quenby {
@@ -15,11 +16,28 @@ Result<nlohmann::json> read_values(const Arguments& args, const HostServices& se
   return out;
 }
 
+constexpr const char* kCannotSave = "Quenby could not save that local vault value.";
+
+// A long value may come in parts: `upload` names the upload, `part` is this part's place from 0
+// and `parts` how many there are. Only the last part writes, the whole text at once.
 Result<nlohmann::json> write_value(const Arguments& args, const HostServices& services) {
   const auto key = QUENBY_TRY(args.string("key"));
-  const auto value = QUENBY_TRY(args.string("value"));
+  const auto value = QUENBY_TRY(args.text("value"));
+  auto& staged = storage::staged_writes();
   const storage::Vault vault(*services.data_folder, *services.credentials);
-  QUENBY_CHECK(vault.write_value(key, value));
+  if (!args.has("upload")) {
+    staged.drop(key);
+    QUENBY_CHECK(vault.write_value(key, value));
+    return nlohmann::json(nullptr);
+  }
+  const auto upload = QUENBY_TRY(args.text("upload"));
+  const auto part = QUENBY_TRY(args.whole_number("part"));
+  const auto parts = QUENBY_TRY(args.whole_number("parts"));
+  // A key the vault would refuse is refused before anything is held for it.
+  QUENBY_CHECK(storage::validate_storage_key(key));
+  auto outcome = staged.take(key, upload, part, parts, value);
+  if (!outcome.accepted) return fail(kCannotSave);
+  if (outcome.complete) QUENBY_CHECK(vault.write_value(key, *outcome.complete));
   return nlohmann::json(nullptr);
 }
 

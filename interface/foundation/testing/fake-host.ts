@@ -19,6 +19,10 @@ export class FakeHost {
   readonly held: HeldCall[] = [];
   hold = false;
   failures = new Map<string, string>();
+  /** Fails one call with the sentence it returns, when it returns one. */
+  failWhen: ((command: string, args: Record<string, unknown>) => string | undefined) | null = null;
+  /** Parts of long values, held until the last one comes, as the host holds them. */
+  private readonly parts = new Map<string, { upload: unknown; next: number; text: string }>();
 
   install(): this {
     resetShellChannelForTests();
@@ -49,7 +53,7 @@ export class FakeHost {
 
   private invoke(command: string, args: Record<string, unknown>): Promise<unknown> {
     this.calls.push({ command, args });
-    const failure = this.failures.get(command);
+    const failure = this.failures.get(command) ?? this.failWhen?.(command, args);
     if (failure) return Promise.reject(failure);
     if (this.hold && command !== 'quenby_read_storage_values') {
       return new Promise((resolve, reject) => this.held.push({ command, args, resolve, reject }));
@@ -67,9 +71,28 @@ export class FakeHost {
         }
         return out;
       }
-      case 'quenby_write_storage_value':
-        this.vault.set(String(args.key), String(args.value));
+      case 'quenby_write_storage_value': {
+        const key = String(args.key);
+        if (args.upload === undefined) {
+          this.parts.delete(key);
+          this.vault.set(key, String(args.value));
+          return null;
+        }
+        const part = Number(args.part);
+        const held = part === 0 ? { upload: args.upload, next: 0, text: '' } : this.parts.get(key);
+        if (!held || held.upload !== args.upload || held.next !== part) {
+          this.parts.delete(key);
+          throw new Error('A part came out of order.');
+        }
+        held.text += String(args.value);
+        held.next += 1;
+        this.parts.set(key, held);
+        if (held.next === Number(args.parts)) {
+          this.parts.delete(key);
+          this.vault.set(key, held.text);
+        }
         return null;
+      }
       case 'quenby_remove_storage_value':
         this.vault.delete(String(args.key));
         return null;
