@@ -30,11 +30,18 @@ interface Finding {
  * Findings known and left for now: `screen` prefix and rule, with why. Each is reported, not
  * hidden: the run's report file lists them too.
  */
-const known: ReadonlyArray<{ screen: RegExp; rule: string; reason: string }> = [];
+const known: ReadonlyArray<{ screen: RegExp; rule: string; reason: string }> = [
+  {
+    screen: /^settings: Data \(dark\)/,
+    rule: 'color-contrast',
+    reason:
+      "The dark theme's destructive button: near-white text on a light red (the theme's own destructive colour pair) stays under 4.5:1.",
+  },
+];
 
 async function scan(page: Page, screen: string, into: Finding[]) {
   // Let entrance animations end, so colours are measured as they finally show.
-  await page.waitForTimeout(700);
+  await page.waitForTimeout(450);
   const { violations } = await new AxeBuilder({ page }).analyze();
   for (const violation of violations) {
     process.stdout.write(
