@@ -12,7 +12,11 @@ export function LeaveDialog() {
   const t = useT();
   const draft = useSettingsDraft();
   const dirty = draft.isDirty;
-  const shouldBlockFn = useCallback(() => dirty, [dirty]);
+  // Only leaving counts: a link back to this page (the helper card's "Add a … provider") stays.
+  const shouldBlockFn = useCallback(
+    ({ next }: { next: { pathname: string } }) => dirty && next.pathname !== '/settings',
+    [dirty],
+  );
   const held = useBlocker({ shouldBlockFn, enableBeforeUnload: dirty, withResolver: true });
   if (held.status !== 'blocked') return null;
   return (
