@@ -34,9 +34,9 @@ export function ChatCard() {
     <section className="q-chat-card" aria-labelledby={titleId}>
       <header className="q-chat-card__header">
         <div>
-          <h3 id={titleId} className="q-chat-card__title">
+          <h2 id={titleId} className="q-chat-card__title">
             {texts.title}
-          </h3>
+          </h2>
           <p className="q-chat-card__intro">{texts.intro}</p>
         </div>
         <div className="q-chat-card__month">

@@ -58,9 +58,9 @@ export function HelperRow({
     <section className="q-helper-row" aria-labelledby={titleId}>
       <div className="q-helper-row__head">
         <div className="q-helper-row__name">
-          <h3 id={titleId} className="q-helper-row__label">
+          <h2 id={titleId} className="q-helper-row__label">
             {label}
-          </h3>
+          </h2>
           <p className="q-helper-row__description">{description}</p>
         </div>
         <div className="q-helper-row__controls">
