@@ -3,7 +3,7 @@ import { useJournals } from '../../journal';
 import { Dialog } from '../../ui';
 import { browserExportTexts as texts } from './browser-export-texts';
 import { exportPreview, type BrowserAiExportChoice } from './export-preview';
-import { ExportPreviewBox } from './ExportPreviewBox';
+import { ExportPreviewBox, shownEntries } from './ExportPreviewBox';
 import './browser-export.css';
 
 export interface BrowserAiExportDialogProps {
@@ -41,7 +41,7 @@ export function BrowserAiExportDialog({
   const { journals, entries } = useJournals();
   // The store's lists are already normalised; recomputing from them keeps every change instant.
   const preview = useMemo(
-    () => (open ? exportPreview({ choice, journals, entries }) : undefined),
+    () => (open ? exportPreview({ choice, journals, entries, listed: shownEntries }) : undefined),
     [open, choice, journals, entries],
   );
   const change = (changes: Partial<BrowserAiExportChoice>) =>

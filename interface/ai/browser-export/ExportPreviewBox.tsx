@@ -2,12 +2,12 @@ import { browserExportTexts as texts, moreEntriesLine } from './browser-export-t
 import type { ExportPreview } from './export-preview';
 
 const shownJournals = 4;
-const shownEntries = 5;
+export const shownEntries = 5;
 
 /** What the file for the current choice may hold. */
 export function ExportPreviewBox({ preview }: { preview: ExportPreview }) {
   const otherJournals = preview.journalNames.length - shownJournals;
-  const otherEntries = preview.entries.length - shownEntries;
+  const otherEntries = preview.entryCount - shownEntries;
   return (
     <section className="q-browser-export__preview" aria-label={texts.previewTitle}>
       <h3>{texts.previewTitle}</h3>
@@ -43,7 +43,7 @@ export function ExportPreviewBox({ preview }: { preview: ExportPreview }) {
           {otherJournals > 0 && <li>{`+${otherJournals} more`}</li>}
         </ul>
       )}
-      {preview.entries.length === 0 ? (
+      {preview.entryCount === 0 ? (
         <p className="q-browser-export__empty">{texts.noEntries}</p>
       ) : (
         <ul className="q-browser-export__entries" aria-label={texts.entries}>

@@ -103,9 +103,17 @@ describe('export preview', () => {
     const many = Array.from({ length: 45 }, (_, index) =>
       entry({ id: `e${index}`, title: `Entry ${index}`, date: at(0, 1 + index), journalId: 'j1' }),
     );
-    const preview = ids({ scope: 'all' }, many);
+    expect(ids({ scope: 'all' }, many).entries[0]!.id).toBe('e44');
+    // The dialog describes only the entries it lists; the count is of all it keeps.
+    const preview = exportPreview({
+      choice: { scope: 'all', dateFrom: '', dateTo: '' },
+      journals,
+      entries: many,
+      now,
+      listed: 5,
+    });
     expect(preview.entryCount).toBe(40);
-    expect(preview.entries[0]!.id).toBe('e44');
+    expect(preview.entries.map((item) => item.id)).toEqual(['e44', 'e43', 'e42', 'e41', 'e40']);
     render(<ExportPreviewBox preview={preview} />);
     expect(screen.getByText('40 selected')).toBeTruthy();
     expect(screen.getByRole('list', { name: 'Entries' }).querySelectorAll('li')).toHaveLength(5);

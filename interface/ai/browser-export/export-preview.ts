@@ -53,6 +53,8 @@ export interface ExportPreviewInput {
   entries: readonly Entry[];
   now?: Date;
   locale?: string;
+  /** How many of the newest kept entries to describe in `entries`; all when absent. */
+  listed?: number;
 }
 
 export const unknownJournalName = 'Unknown journal';
@@ -97,6 +99,19 @@ function window(
   }
 }
 
+// Entry dates as times, kept per entry list: the store replaces its list on every change, so a
+// list seen before holds the same entries and the dialog's next change parses no date again.
+const entryTimes = new WeakMap<readonly Entry[], Float64Array>();
+
+function entryTimesOf(entries: readonly Entry[]): Float64Array {
+  let times = entryTimes.get(entries);
+  if (!times) {
+    times = Float64Array.from(entries, (entry) => entryTime(entry));
+    entryTimes.set(entries, times);
+  }
+  return times;
+}
+
 /** The preview of one export choice; entries go by their date, newest first. */
 export function exportPreview(input: ExportPreviewInput): ExportPreview {
   const now = input.now ?? new Date();
@@ -106,12 +121,14 @@ export function exportPreview(input: ExportPreviewInput): ExportPreview {
 
   let excludedCount = 0;
   const kept: { entry: Entry; time: number }[] = [];
-  for (const entry of input.entries) {
+  const times = entryTimesOf(input.entries);
+  for (let at = 0; at < input.entries.length; at += 1) {
+    const entry = input.entries[at]!;
     if (isWithheldFromAi(entry)) {
       excludedCount += 1;
       continue;
     }
-    const time = entryTime(entry);
+    const time = times[at]!;
     if (bounds) {
       if (Number.isNaN(time) || time < bounds.from || time > bounds.to) continue;
     }
@@ -125,24 +142,26 @@ export function exportPreview(input: ExportPreviewInput): ExportPreview {
   const nameOf = new Map(input.journals.map((journal) => [journal.id, journal.name]));
   const journalNames: string[] = [];
   const seen = new Set<string>();
-  const entries = kept.map(({ entry }) => {
+  for (const { entry } of kept) {
     const journalName = nameOf.get(entry.journalId) ?? unknownJournalName;
     if (!seen.has(journalName)) {
       seen.add(journalName);
       journalNames.push(journalName);
     }
-    return {
-      id: entry.id,
-      title: contextTitle(entry.title),
-      dateLabel: shortDate(entry.date, now, locale),
-      journalName,
-    };
-  });
+  }
+  // Dates are written only for the entries a screen lists: a long range keeps thousands.
+  const listed = Math.min(kept.length, Math.max(0, input.listed ?? kept.length));
+  const entries = kept.slice(0, listed).map(({ entry }) => ({
+    id: entry.id,
+    title: contextTitle(entry.title),
+    dateLabel: shortDate(entry.date, now, locale),
+    journalName: nameOf.get(entry.journalId) ?? unknownJournalName,
+  }));
 
   return {
     todayLabel,
     dateLabel: bounds?.label ?? 'All eligible entries',
-    entryCount: entries.length,
+    entryCount: kept.length,
     journalCount: journalNames.length,
     excludedCount,
     journalNames,

@@ -157,7 +157,7 @@ function openChatTimed(page: Page): Promise<number> {
 }
 
 /**
- * Waits until the page's main thread is quiet (fifty timer hops in a row come back within 2 ms):
+ * Waits until the page's main thread is quiet (fifty message hops in a row come back within 2 ms):
  * the chat prepares the journal's words in the background when it opens, and its slices would
  * otherwise land inside the measured steps.
  */
@@ -165,11 +165,19 @@ async function quiet(page: Page) {
   const waited = await page.evaluate(async () => {
     const started = performance.now();
     let calm = 0;
+    // Message hops, not timers: nested timers are held back to 4 ms each by the browser.
+    const channel = new MessageChannel();
+    const hop = () =>
+      new Promise<void>((resolve) => {
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(null);
+      });
     while (calm < 50 && performance.now() - started < 300_000) {
-      const hop = performance.now();
-      await new Promise((resolve) => setTimeout(resolve, 0));
-      calm = performance.now() - hop < 2 ? calm + 1 : 0;
+      const before = performance.now();
+      await hop();
+      calm = performance.now() - before < 2 ? calm + 1 : 0;
     }
+    channel.port1.close();
     return performance.now() - started;
   });
   console.log(`  (waited ${(waited / 1000).toFixed(1)} s for the page to be quiet)`);
@@ -229,15 +237,24 @@ async function main() {
     console.log(
       `  ${summary('opening /chat to the drawn lobby, later (wall, in page)', opens.slice(1))}`,
     );
-    await goInApp(page, '/');
-    await page.waitForTimeout(400);
+    // The main thread's share of later opens, up to the drawn list (the background preparation
+    // of the journal's words starts after it and is left out).
+    const drawn: number[] = [];
     const { events: openEvents } = await traced(page, async () => {
-      await openChatTimed(page);
-      await settle(page, 300);
+      for (let round = 0; round < rounds; round += 1) {
+        await goInApp(page, '/');
+        await page.waitForTimeout(400);
+        drawn.push(await openChatTimed(page));
+      }
     });
     console.log(
-      `  ${summary('opening /chat, main-thread time to idle', workPerMark(openEvents, 'bench:step', 'bench:idle'))}`,
+      `  ${summary('opening /chat to the drawn lobby, main-thread time', workUntil(openEvents, 'bench:step', drawn))}`,
     );
+    if (process.env.BENCH_DETAIL) {
+      console.log(
+        `    self time by kind: ${selfTimeInSteps(openEvents, 'bench:step', 'bench:step', 10).join(', ')}`,
+      );
+    }
 
     await quiet(page);
     await installMarks(page);
