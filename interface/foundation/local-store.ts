@@ -17,11 +17,16 @@ export function readLocalText(key: string): string | null {
   }
 }
 
+// No engine's local storage holds more than 5 Mi UTF-16 units for an origin (10 MiB), so a longer
+// text is refused without trying: the attempt alone copies the whole text on the page's thread.
+const beyondAnyQuota = 5 * 1024 * 1024;
+
 /**
  * Stores `text` under `key`; false when local storage is unavailable or refused it (it holds
  * about 5 MB per origin). A refused write leaves whatever the key held before.
  */
 export function writeLocalText(key: string, text: string): boolean {
+  if (text.length > beyondAnyQuota) return false;
   try {
     const storage = store();
     if (!storage) return false;

@@ -5,9 +5,9 @@
 // chosen where it goes; the address is let go well after that.
 const keepAddressMs = 10 * 60_000;
 
-/** Hands `text` to the user as a file called `fileName`. */
-export function downloadTextFile(fileName: string, mimeType: string, text: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type: mimeType }));
+/** Hands `blob` to the user as a file called `fileName`. */
+export function downloadBlob(fileName: string, blob: Blob): void {
+  const url = URL.createObjectURL(blob);
   const link = document.createElement('a');
   link.href = url;
   link.download = fileName;
@@ -20,4 +20,9 @@ export function downloadTextFile(fileName: string, mimeType: string, text: strin
     link.remove();
     setTimeout(() => URL.revokeObjectURL(url), keepAddressMs);
   }
+}
+
+/** Hands `text` to the user as a file called `fileName`. */
+export function downloadTextFile(fileName: string, mimeType: string, text: string): void {
+  downloadBlob(fileName, new Blob([text], { type: mimeType }));
 }

@@ -2,7 +2,7 @@
 // from the passphrase with PBKDF2-HMAC-SHA-256. Web Crypto does the work; nothing here keeps the
 // passphrase or the key beyond one call.
 
-import { base64ToBytes, bytesToBase64 } from './base64';
+import { asciiText, base64ToBytes, bytesToBase64, bytesToBase64Bytes } from './base64';
 import { dataToolMessages, fail } from './messages';
 import { sliceClock } from './yield';
 
@@ -75,15 +75,22 @@ async function deriveKey(
   );
 }
 
+/** A sealed backup: the envelope, and its payload's base64 as the bytes that go into the file. */
+export interface SealedBackup {
+  envelope: BackupEnvelope;
+  payloadBytes: Uint8Array;
+}
+
 /**
- * Seals the export text under the passphrase: a fresh salt and nonce every time.
+ * Seals the export text under the passphrase: a fresh salt and nonce every time. The envelope's
+ * `payload` is made from `payloadBytes` only when something reads it.
  * Fails with the passphrase sentence before any work when the passphrase is too short.
  */
-export async function sealText(
+export async function sealBackup(
   passphrase: string,
   text: string | Uint8Array,
   encryptedAt: Date = new Date(),
-): Promise<BackupEnvelope> {
+): Promise<SealedBackup> {
   checkPassphrase(passphrase);
   const subtle = subtleCrypto();
   const salt = globalThis.crypto.getRandomValues(new Uint8Array(saltBytes));
@@ -91,7 +98,9 @@ export async function sealText(
   const key = await deriveKey(subtle, passphrase, salt, backupIterations, 'encrypt');
   const plain = typeof text === 'string' ? new TextEncoder().encode(text) : text;
   const sealed = await subtle.encrypt({ name: 'AES-GCM', iv }, key, buffer(plain));
-  return {
+  const payloadBytes = await bytesToBase64Bytes(new Uint8Array(sealed));
+  let payload: string | undefined;
+  const envelope = {
     schema: backupSchema,
     version: 1,
     encryptedAt: encryptedAt.toISOString(),
@@ -103,8 +112,23 @@ export async function sealText(
       salt: await bytesToBase64(salt),
     },
     cipher: { name: 'AES-GCM', iv: await bytesToBase64(iv) },
-    payload: await bytesToBase64(new Uint8Array(sealed)),
-  };
+  } as Omit<BackupEnvelope, 'payload'> as BackupEnvelope;
+  Object.defineProperty(envelope, 'payload', {
+    enumerable: true,
+    configurable: true,
+    get: () => (payload ??= asciiText(payloadBytes)),
+    set: (value: string) => (payload = value),
+  });
+  return { envelope, payloadBytes };
+}
+
+/** `sealBackup`'s envelope. */
+export async function sealText(
+  passphrase: string,
+  text: string | Uint8Array,
+  encryptedAt: Date = new Date(),
+): Promise<BackupEnvelope> {
+  return (await sealBackup(passphrase, text, encryptedAt)).envelope;
 }
 
 function isRecord(value: unknown): value is Record<string, unknown> {

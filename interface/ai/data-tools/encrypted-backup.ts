@@ -4,9 +4,10 @@ import {
   checkEnvelope,
   checkPassphrase,
   openEnvelope,
-  sealText,
+  sealBackup,
   subtleCrypto,
   type BackupEnvelope,
+  type SealedBackup,
 } from './backup-cipher';
 import {
   jsonMimeType,
@@ -40,25 +41,26 @@ export async function createEncryptedBackup(
   checkPassphrase(passphrase);
   subtleCrypto();
   const exported = await prepareDataExportFile(options, date, lists);
-  const envelope = await sealText(passphrase, await utf8Of(exported.pieces), date);
+  const sealed = await sealBackup(passphrase, await utf8Of(exported.pieces), date);
   await nextTask();
   return withText({
     filename: backupFileName(date),
     mimeType: jsonMimeType,
-    data: envelope,
-    pieces: envelopePieces(envelope),
+    data: sealed.envelope,
+    pieces: envelopePieces(sealed),
   });
 }
 
 /**
- * The envelope's file text in three pieces, the payload on its own: base64 needs no escaping,
- * and tens of megabytes of it are never copied into one more string.
+ * The envelope's file in three pieces, the payload on its own as the bytes of its base64: that
+ * needs no escaping, and tens of megabytes of it never become one more string.
  */
-function envelopePieces(envelope: BackupEnvelope): string[] {
+function envelopePieces({ envelope, payloadBytes }: SealedBackup): Array<string | Uint8Array> {
   const mark = '"payload": ""';
-  const text = fileJson({ ...envelope, payload: '' });
+  const { schema, version, encryptedAt, source, kdf, cipher } = envelope;
+  const text = fileJson({ schema, version, encryptedAt, source, kdf, cipher, payload: '' });
   const at = text.lastIndexOf(mark);
-  return [`${text.slice(0, at)}"payload": "`, envelope.payload, `"${text.slice(at + mark.length)}`];
+  return [`${text.slice(0, at)}"payload": "`, payloadBytes, `"${text.slice(at + mark.length)}`];
 }
 
 /** Builds the encrypted backup and offers it as a download. */

@@ -1,5 +1,5 @@
 import fc from 'fast-check';
-import { describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { base64ToBytes, bytesToBase64 } from './base64';
 import { fileJson, fileJsonPieces } from './file-json';
 import { parseJsonInSlices } from './sliced-json';
@@ -46,6 +46,32 @@ describe('base64', () => {
 
   it.each([['QUJD!'], ['QUJ'], ['QU=D'], ['QUJDRA=']])('refuses %s', async (text) => {
     expect(await base64ToBytes(text)).toBeUndefined();
+  });
+
+  describe("with the engine's own reader, which passes over white space", () => {
+    const engine = Uint8Array as unknown as { fromBase64?: (text: string) => Uint8Array };
+    beforeEach(() => {
+      engine.fromBase64 = (text) => {
+        if (/[^A-Za-z0-9+/=\s]/.test(text) || /=[^=\s]/.test(text)) throw new SyntaxError('bad');
+        return new Uint8Array(Buffer.from(text.replace(/\s/g, ''), 'base64'));
+      };
+    });
+    afterEach(() => delete engine.fromBase64);
+
+    it.each([1_572_863, 1_572_864, 1_572_865, 3_145_730])(
+      'round-trips %i bytes, across the slices it is read in',
+      async (length) => {
+        const bytes = new Uint8Array(length);
+        for (let index = 0; index < length; index += 1) bytes[index] = (index * 7919 + 13) % 251;
+        await check(bytes);
+      },
+    );
+
+    it('refuses white space, and a fill before the end of a later slice', async () => {
+      expect(await base64ToBytes('QUJD RA=')).toBeUndefined();
+      const cut = `${'QUJD'.repeat((1 << 19) - 1)}QQ==${'QUJD'.repeat(4)}`;
+      expect(await base64ToBytes(cut)).toBeUndefined();
+    });
   });
 });
 

@@ -30,6 +30,31 @@ function whole(value: unknown, indent: string): string | undefined {
   return text === undefined || indent === '' ? text : text.replace(/\n/g, `\n${indent}`);
 }
 
+// Items of a list written whole, per piece.
+const itemsPerPiece = 100;
+
+/**
+ * Items of a list written whole at `indent`, joined as the list joins them. JSON.stringify
+ * writes them at that depth itself when they sit inside as many lists, which are then cut off:
+ * cheaper than moving every line of every item.
+ */
+function wholeItems(items: readonly unknown[], indent: string): string {
+  const depth = indent.length / step.length;
+  let nested: unknown = items;
+  for (let level = 1; level < depth; level += 1) nested = [nested];
+  let head = '';
+  let tail = '';
+  for (let level = 0; level < depth; level += 1) {
+    head += `[\n${step.repeat(level + 1)}`;
+    tail = `\n${step.repeat(level)}]${tail}`;
+  }
+  const text = JSON.stringify(nested, null, 2);
+  return text.slice(head.length, text.length - tail.length);
+}
+
+const opensAt = (item: unknown, depth: number) =>
+  Array.isArray(item) || (isPlainObject(item) && depth <= openObjectsUpTo);
+
 function* pieces(value: unknown, indent: string, depth: number): Generator<string> {
   const inner = indent + step;
   if (Array.isArray(value)) {
@@ -38,15 +63,21 @@ function* pieces(value: unknown, indent: string, depth: number): Generator<strin
       return;
     }
     yield '[';
-    for (let index = 0; index < value.length; index += 1) {
+    for (let index = 0; index < value.length;) {
       yield `${index === 0 ? '' : ','}\n${inner}`;
       const item: unknown = value[index];
-      if (Array.isArray(item) || (isPlainObject(item) && depth + 1 <= openObjectsUpTo)) {
+      if (opensAt(item, depth + 1)) {
         yield* pieces(item, inner, depth + 1);
-      } else {
-        // Members JSON cannot hold become null inside arrays.
-        yield whole(item, inner) ?? 'null';
+        index += 1;
+        continue;
       }
+      // A run of items written whole; members JSON cannot hold become null inside lists.
+      let end = index + 1;
+      while (end < value.length && end - index < itemsPerPiece && !opensAt(value[end], depth + 1)) {
+        end += 1;
+      }
+      yield wholeItems(value.slice(index, end), inner);
+      index = end;
     }
     yield `\n${indent}]`;
     return;

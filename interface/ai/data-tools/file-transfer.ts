@@ -1,25 +1,33 @@
 // Files in and out. A download hands generated text to the web view as a file, which the desktop
 // window turns into a save dialog; files to restore come from the file chooser or a drop.
 
+import { downloadBlob } from '../context/download';
 import { dataToolMessages, fail } from './messages';
 import { sliceClock } from './yield';
 
 /** The largest backup file the data screen reads: 50 MiB. */
 export const maxRestoreBytes = 50 * 1024 * 1024;
 
-/** A file made of pieces of text; `text` joins them only when someone asks for it. */
+/**
+ * A file made of pieces: text, or bytes that are already the file's own (ASCII, such as a
+ * backup's payload). `text` joins them only when someone asks for it.
+ */
 export interface PiecedFile {
   filename: string;
   mimeType: string;
-  pieces: readonly string[];
+  pieces: readonly (string | Uint8Array)[];
 }
 
 /** Gives `file` a `text` member that joins its pieces on first use. */
 export function withText<T extends PiecedFile>(file: T): T & { readonly text: string } {
   let text: string | undefined;
+  const decoder = new TextDecoder();
   return Object.defineProperty(file, 'text', {
     enumerable: true,
-    get: () => (text ??= file.pieces.join('')),
+    get: () =>
+      (text ??= file.pieces
+        .map((piece) => (typeof piece === 'string' ? piece : decoder.decode(piece)))
+        .join('')),
   }) as T & { readonly text: string };
 }
 
@@ -33,20 +41,25 @@ function cutAt(text: string, at: number): number {
 }
 
 /**
- * The file's bytes as a Blob, made a part at a time: turning tens of megabytes of text into
- * UTF-8 at once would hold the window.
+ * The file's bytes as a Blob, encoded a part at a time: turning tens of megabytes of text into
+ * UTF-8 at once would hold the window. The Blob is made once, of byte arrays: a Blob of many
+ * strings (or of other Blobs) costs the page several times more.
  */
 async function blobOf(file: PiecedFile, clock = sliceClock()): Promise<Blob> {
-  const parts: Blob[] = [];
+  const encoder = new TextEncoder();
+  const parts: Uint8Array[] = [];
   let batch: string[] = [];
   let batched = 0;
   const flush = () => {
-    if (batch.length > 0) parts.push(new Blob(batch));
+    if (batch.length > 0) parts.push(encoder.encode(batch.join('')));
     batch = [];
     batched = 0;
   };
   for (const piece of file.pieces) {
-    if (piece.length <= partLength) {
+    if (typeof piece !== 'string') {
+      flush();
+      parts.push(piece);
+    } else if (piece.length <= partLength) {
       batch.push(piece);
       batched += piece.length;
       if (batched >= partLength) flush();
@@ -54,7 +67,7 @@ async function blobOf(file: PiecedFile, clock = sliceClock()): Promise<Blob> {
       flush();
       for (let at = 0; at < piece.length;) {
         const end = Math.min(piece.length, cutAt(piece, at + partLength));
-        parts.push(new Blob([piece.slice(at, end)]));
+        parts.push(encoder.encode(piece.slice(at, end)));
         at = end;
         if (clock.due()) await clock.pause();
       }
@@ -62,12 +75,8 @@ async function blobOf(file: PiecedFile, clock = sliceClock()): Promise<Blob> {
     if (clock.due()) await clock.pause();
   }
   flush();
-  return new Blob(parts, { type: file.mimeType });
+  return new Blob(parts as Uint8Array<ArrayBuffer>[], { type: file.mimeType });
 }
-
-// The window's save dialog may stay open a long while, and the file is read only once the user
-// has chosen where it goes: its address is let go well after that.
-const keepAddressMs = 10 * 60_000;
 
 /**
  * Offers the file as a download: in the desktop window a save dialog that starts in the
@@ -75,23 +84,14 @@ const keepAddressMs = 10 * 60_000;
  */
 export async function offerDownload(file: PiecedFile): Promise<void> {
   if (typeof document === 'undefined' || typeof URL.createObjectURL !== 'function') return;
-  const address = URL.createObjectURL(await blobOf(file));
-  const link = document.createElement('a');
-  link.href = address;
-  link.download = file.filename;
-  link.rel = 'noopener';
-  link.style.display = 'none';
-  document.body.append(link);
-  try {
-    link.click();
-  } finally {
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(address), keepAddressMs);
-  }
+  downloadBlob(file.filename, await blobOf(file));
 }
 
-/** The UTF-8 bytes of the file's text, encoded a part at a time. */
-export async function utf8Of(pieces: readonly string[], clock = sliceClock()): Promise<Uint8Array> {
+/** The UTF-8 bytes of a file's pieces, encoded a part at a time. */
+export async function utf8Of(
+  pieces: readonly (string | Uint8Array)[],
+  clock = sliceClock(),
+): Promise<Uint8Array> {
   const encoder = new TextEncoder();
   const chunks: Uint8Array[] = [];
   let batch: string[] = [];
@@ -102,7 +102,12 @@ export async function utf8Of(pieces: readonly string[], clock = sliceClock()): P
     batched = 0;
   };
   for (const piece of pieces) {
-    // Pieces are whole JSON values or marks, so none ends inside a character.
+    if (typeof piece !== 'string') {
+      flush();
+      chunks.push(piece);
+      continue;
+    }
+    // Text pieces are whole JSON values or marks, so none ends inside a character.
     batch.push(piece);
     batched += piece.length;
     if (batched >= partLength) {

@@ -225,6 +225,8 @@ async function step(page: Page, record: Step, run: () => Promise<void>) {
         .filter((task) => task.thread > 100)
         .map((task) => [task.start, task.start + task.wall * 1000]),
     );
+    console.log(`      ${record.label}: sampled functions in the whole step (self time)`);
+    printProfile(profile, [[from, until]]);
   }
   return main.pid;
 }
@@ -252,8 +254,12 @@ async function main() {
 
     const { page } = world;
     await openApp(page, world.host);
-    await goInApp(page, '/settings');
-    await page.getByRole('heading', { name: 'Data', exact: true }).waitFor({ timeout: 60_000 });
+    const dataTab = async () => {
+      await goInApp(page, '/settings');
+      await page.getByRole('tab', { name: 'Data', exact: true }).click({ timeout: 60_000 });
+      await page.getByRole('heading', { name: 'Data', exact: true }).waitFor({ timeout: 60_000 });
+    };
+    await dataTab();
     const status = page.locator('.q-data__status');
     const button = (name: string | RegExp, scope: Page | ReturnType<Page['getByRole']> = page) =>
       scope.getByRole('button', { name, exact: typeof name === 'string' });
@@ -322,8 +328,7 @@ async function main() {
         await page.getByRole('link', { name: 'Journal', exact: true }).click();
         await page.getByText(/^Showing [\d,]+ of 10,?950 entries\./).waitFor({ timeout: 60_000 });
       });
-      await goInApp(page, '/settings');
-      await page.getByRole('heading', { name: 'Data', exact: true }).waitFor({ timeout: 60_000 });
+      await dataTab();
     }
 
     for (const record of [plain, sealed, restore]) {
