@@ -204,7 +204,22 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
       ? patchChatSession(active, fields)
       : createChatSession({ ...fields, firstUserMessage: text });
     session = appendChatMessage(session, 'user', text);
-    save(putChatSession(sessions, session));
+    const list = putChatSession(sessions, session);
+    setSessions(list);
+    // The list goes to storage a moment later, once the request is on its way: with many stored
+    // chats, writing them all takes longer than everything else before sending. A reply or a
+    // failure, which reads the stored list again, writes it first.
+    let stored = false;
+    const storeList = () => {
+      if (stored) return;
+      stored = true;
+      save(list);
+    };
+    setTimeout(storeList, 0);
+    const reply = (said: string, tokens?: number) => {
+      storeList();
+      answer(session.id, said, tokens);
+    };
     setActiveId(session.id);
     latest.current.activeId = session.id;
     setMessages(session.messages);
@@ -213,12 +228,12 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
     const sessionId = session.id;
     try {
       if (!resolved.entry) {
-        answer(sessionId, chatTexts.chooseProfile);
+        reply(chatTexts.chooseProfile);
         return;
       }
       const check = await checkProvider(resolved, latest.current.hasKey);
       if (!check.ok) {
-        answer(sessionId, check.message);
+        reply(check.message);
         return;
       }
       const instruction = [chatInstruction(prefs.chat), styleInstruction]
@@ -244,7 +259,7 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
         limit: prefs.chat.monthlyTokenLimit,
       });
       if (!comfort.ok) {
-        answer(sessionId, comfort.message ?? chatTexts.chooseProfile);
+        reply(comfort.message ?? chatTexts.chooseProfile);
         return;
       }
       const perSession = prefs.chat.cloudConsentMode === 'perSession';
@@ -258,11 +273,12 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
         if (outcome.consent === 'allowed-for-chat') allowed.current.add(sessionId);
       }
       if (outcome.status === 'answered') {
-        answer(sessionId, outcome.response.text, outcome.draft.contextBudget.estimatedTokens);
+        reply(outcome.response.text, outcome.draft.contextBudget.estimatedTokens);
       } else if (outcome.status === 'failed') {
-        answer(sessionId, outcome.message);
+        reply(outcome.message);
       }
     } finally {
+      storeList();
       setPreparing(false);
     }
   }, [
