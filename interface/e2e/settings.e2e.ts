@@ -112,6 +112,18 @@ describe('the settings draft', () => {
     await nudgesSwitch(page).click();
     await helpers.getByRole('radio', { name: 'Specific moments' }).click();
     await button(main(page), 'Switch to dark mode').click();
+
+    // Closing the page while changed asks through the browser's own confirmation; staying keeps it.
+    const asked = new Promise<string>((resolve) =>
+      page.once('dialog', (dialog) => {
+        resolve(dialog.type());
+        void dialog.dismiss();
+      }),
+    );
+    await page.close({ runBeforeUnload: true });
+    expect(await asked).toBe('beforeunload');
+    expect(page.isClosed()).toBe(false);
+
     await button(main(page), 'Discard').click();
     await page.getByText('You have unsaved changes.').waitFor({ state: 'detached' });
     expect(await nudgesSwitch(page).getAttribute('aria-checked')).toBe('false');
