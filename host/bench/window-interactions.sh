@@ -76,7 +76,7 @@ snapshot() {
       }
     }' | while read -r kind pid comm; do
     for task in /proc/"$pid"/task/*; do
-      read -r ns _ <"$task/schedstat" 2>/dev/null && echo "$kind ${task##*/} $ns $comm"
+      { read -r ns _ <"$task/schedstat"; } 2>/dev/null && echo "$kind ${task##*/} $ns $comm"
     done
   done
 }
