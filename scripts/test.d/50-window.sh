@@ -74,8 +74,17 @@ check_journal_from_vault() {
   fi
 }
 
+# Closes the window with SIGTERM, or with "button" as the close button does: the page is asked
+# first (it may ask the user to stay) and lets the window go.
 close_window() {
-  kill -TERM "$pid"
+  if [ "${1:-}" = button ]; then
+    local window
+    window="$(xdotool search --onlyvisible --class com.wrenfield.quenby | head -n 1)"
+    [ -n "$window" ] || fail "no visible Quenby window to close"
+    "$shots/close-request" "$window" || fail "the close request could not be sent"
+  else
+    kill -TERM "$pid"
+  fi
   local status=0
   for _ in $(seq 1 200); do
     kill -0 "$pid" 2>/dev/null || break
@@ -129,6 +138,9 @@ echo "second start: $report"
 check_journal_from_vault "$shots/second.log"
 echo "second start journal: storage $(route_field storage)"
 import -window root "$shots/second-screen.png"
-close_window
+# A page without unsaved changes lets the close button end the program at once.
+# shellcheck disable=SC2046  # pkg-config's flags are meant to split into words
+gcc -O1 -o "$shots/close-request" "$root/scripts/support/close-request.c" $(pkg-config --cflags --libs x11)
+close_window button
 [ -d "$XDG_DATA_HOME/com.wrenfield.quenby/webview" ] || fail "no web view data in the app's data folder"
 echo "window test passed"

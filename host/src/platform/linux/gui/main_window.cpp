@@ -157,6 +157,21 @@ WebKitWebContext* make_web_context(const MainWindowConfig& config) {
   return context;
 }
 
+// The close button asks the page first, as closing a browser tab does: a page with unsaved
+// changes (the settings draft) gets the leave confirmation, and the view's "close" signal ends
+// the window once the page lets it go. A page that no longer answers cannot hold the window.
+gboolean on_delete_event(GtkWidget* /*window*/, GdkEvent* /*event*/, gpointer view) {
+  auto* web_view = WEBKIT_WEB_VIEW(view);
+  if (webkit_web_view_get_is_web_process_responsive(web_view) == FALSE) return FALSE;
+  webkit_web_view_try_close(web_view);
+  return TRUE;
+}
+
+void on_view_close(WebKitWebView* /*view*/, gpointer data) {
+  auto& shell = *static_cast<Shell*>(data);
+  if (shell.window != nullptr) gtk_widget_destroy(shell.window);
+}
+
 void open_window(GtkApplication* app, Shell& shell) {
   const MainWindowConfig& config = *shell.config;
   shell.context = make_web_context(config);
@@ -191,6 +206,8 @@ void open_window(GtkApplication* app, Shell& shell) {
   // Closing the one window ends the application, even while a dialog of it is still open.
   g_signal_connect_swapped(window, "destroy", G_CALLBACK(g_application_quit), app);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_widget_destroyed), &shell.window);
+  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), view);
+  g_signal_connect(view, "close", G_CALLBACK(on_view_close), &shell);
   gtk_widget_set_name(window, config.label.c_str());
   gtk_window_set_role(GTK_WINDOW(window), config.label.c_str());
   gtk_window_set_title(GTK_WINDOW(window), config.title.c_str());
