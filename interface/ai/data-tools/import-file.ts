@@ -86,14 +86,25 @@ function* normaliseEntriesInSteps(
   }
 }
 
-/** JSON.stringify of a list of records, a step at a time; `done` receives the text. */
+/**
+ * JSON.stringify of a list of records, a step at a time; `done` receives the text, made by one
+ * join into one flat string (the brackets go into the first and last part), in a step of its own.
+ */
 function* listTextInSteps(items: readonly object[], done: (text: string) => void): Generator<void> {
   const parts: string[] = [];
   for (let at = 0; at < items.length; at += entriesPerStep) {
-    parts.push(JSON.stringify(items.slice(at, at + entriesPerStep)).slice(1, -1));
+    const part = JSON.stringify(items.slice(at, at + entriesPerStep)).slice(1, -1);
+    if (part !== '') parts.push(part);
     yield;
   }
-  done(`[${parts.filter((part) => part !== '').join(',')}]`);
+  if (parts.length === 0) {
+    done('[]');
+    return;
+  }
+  parts[0] = `[${parts[0]}`;
+  parts[parts.length - 1] = `${parts.at(-1)}]`;
+  done(parts.join(','));
+  yield;
 }
 
 function writeText(key: string, text: string, value: object): string {
