@@ -71,6 +71,31 @@ function summary(label: string, values: number[]): string {
   return `${label}: n=${values.length} median ${at(0.5).toFixed(1)} ms, p90 ${at(0.9).toFixed(1)} ms, max ${sorted.at(-1)!.toFixed(1)} ms`;
 }
 
+interface CpuProfile {
+  nodes: { id: number; callFrame: { functionName: string; url: string; lineNumber: number } }[];
+  startTime: number;
+  samples: number[];
+  timeDeltas: number[];
+}
+
+/** The functions that took most samples inside the windows (trace timestamps). */
+function printProfile(profile: CpuProfile, windows: number[][]) {
+  const byNode = new Map(profile.nodes.map((node) => [node.id, node]));
+  const self = new Map<string, number>();
+  let time = profile.startTime;
+  profile.samples.forEach((id, index) => {
+    time += profile.timeDeltas[index] ?? 0;
+    if (!windows.some(([from, until]) => time >= from! && time < until!)) return;
+    const frame = byNode.get(id)!.callFrame;
+    if (frame.functionName === '(idle)' || frame.functionName === '(program)') return;
+    const name = `${frame.functionName || '(anonymous)'}:${frame.url.split('/').pop()}:${frame.lineNumber}`;
+    self.set(name, (self.get(name) ?? 0) + (profile.timeDeltas[index] ?? 0));
+  });
+  for (const [name, micro] of [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 15)) {
+    console.log(`      ${(micro / 1000).toFixed(1).padStart(7)} ms  ${name}`);
+  }
+}
+
 /** Marks each interaction's start in the page, from the first listener of its event. */
 function installMarks(page: Page) {
   return page.evaluate(() => {
@@ -157,7 +182,7 @@ function openChatTimed(page: Page): Promise<number> {
 }
 
 /**
- * Waits until the page's main thread is quiet (fifty message hops in a row come back within 2 ms):
+ * Waits until the page's main thread is quiet (twenty idle periods in a row are long):
  * the chat prepares the journal's words in the background when it opens, and its slices would
  * otherwise land inside the measured steps.
  */
@@ -165,19 +190,15 @@ async function quiet(page: Page) {
   const waited = await page.evaluate(async () => {
     const started = performance.now();
     let calm = 0;
-    // Message hops, not timers: nested timers are held back to 4 ms each by the browser.
-    const channel = new MessageChannel();
-    const hop = () =>
-      new Promise<void>((resolve) => {
-        channel.port1.onmessage = () => resolve();
-        channel.port2.postMessage(null);
-      });
-    while (calm < 50 && performance.now() - started < 300_000) {
-      const before = performance.now();
-      await hop();
-      calm = performance.now() - before < 2 ? calm + 1 : 0;
+    // Idle callbacks come only when the thread has nothing else to do; a long idle period in
+    // twenty of them in a row means the background work is over.
+    const idle = () =>
+      new Promise<number>((resolve) =>
+        requestIdleCallback((deadline) => resolve(deadline.timeRemaining())),
+      );
+    while (calm < 20 && performance.now() - started < 300_000) {
+      calm = (await idle()) > 45 ? calm + 1 : 0;
     }
-    channel.port1.close();
     return performance.now() - started;
   });
   console.log(`  (waited ${(waited / 1000).toFixed(1)} s for the page to be quiet)`);
@@ -337,6 +358,12 @@ async function main() {
       'Anything about sleep and the garden?',
       'Where did the quiet walks go?',
     ];
+    const cdp = process.env.BENCH_PROFILE ? await page.context().newCDPSession(page) : undefined;
+    if (cdp) {
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+      await cdp.send('Profiler.start');
+    }
     const { events: sendEvents } = await traced(page, async () => {
       for (let round = 0; round < rounds; round += 1) {
         await composer.click();
@@ -354,6 +381,15 @@ async function main() {
       }
     });
     const sent = await page.evaluate(() => (window as unknown as { __sent: number[] }).__sent);
+    if (cdp) {
+      const { profile } = (await cdp.send('Profiler.stop')) as unknown as { profile: CpuProfile };
+      const marks = sendEvents.filter((event) => event.name === 'bench:step');
+      console.log('    sampled functions from Enter until the request left (self time):');
+      printProfile(
+        profile,
+        marks.map((mark, at) => [mark.ts, mark.ts + (sent[at] ?? 0) * 1000]),
+      );
+    }
     console.log(`  ${summary('Enter to the request leaving for the host (wall, in page)', sent)}`);
     console.log(
       `  ${summary('Enter to the request leaving, main-thread time', workUntil(sendEvents, 'bench:step', sent))}`,
