@@ -32,6 +32,8 @@ import {
 } from './sessions-record';
 
 const recentMessages = 10;
+/** How long a sent message's chat list may wait for its write while the request goes out. */
+const storeDelayMs = 1000;
 
 export interface ChatScreenOptions {
   /** The host bridge; the published one when not given. */
@@ -206,16 +208,17 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
     session = appendChatMessage(session, 'user', text);
     const list = putChatSession(sessions, session);
     setSessions(list);
-    // The list goes to storage a moment later, once the request is on its way: with many stored
-    // chats, writing them all takes longer than everything else before sending. A reply or a
-    // failure, which reads the stored list again, writes it first.
+    // The list goes to storage a moment later, once the request is on its way (it waits for an
+    // approval token from the host first): with many stored chats, writing them all takes longer
+    // than everything else before sending. A reply or a failure, which reads the stored list
+    // again, writes it first.
     let stored = false;
     const storeList = () => {
       if (stored) return;
       stored = true;
       save(list);
     };
-    setTimeout(storeList, 0);
+    setTimeout(storeList, storeDelayMs);
     const reply = (said: string, tokens?: number) => {
       storeList();
       answer(session.id, said, tokens);

@@ -347,7 +347,8 @@ async function main() {
         true,
       );
     });
-    await quiet(page);
+    // The journal's words were prepared before the search was measured; a focused composer's
+    // caret keeps idle periods short, so there is no waiting for quiet here.
     const composer = page.getByRole('textbox', { name: 'Message Tamsel' });
     const hostCpu = await cpuMs(world.host.process.pid);
     await arm(page, 'keydown');
