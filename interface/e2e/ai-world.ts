@@ -2,6 +2,7 @@
 // keyring of the private session, every command the page hands the host, and screenshots.
 import { execFile } from 'node:child_process';
 import { mkdir } from 'node:fs/promises';
+import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
@@ -108,4 +109,39 @@ export async function shot(page: Page, name: string): Promise<string> {
   const file = path.join(shots, `${name}.png`);
   await page.screenshot({ path: file, animations: 'disabled' });
   return file;
+}
+
+/** A proxy that keeps the first line of each connection and answers nothing. */
+export interface ProxySink {
+  url: string;
+  lines: string[];
+  close(): Promise<void>;
+}
+export async function startProxySink(): Promise<ProxySink> {
+  const lines: string[] = [];
+  const sockets = new Set<net.Socket>();
+  const server = net.createServer((socket) => {
+    sockets.add(socket);
+    socket.once('data', (chunk) => {
+      lines.push(chunk.toString('latin1').split('\r\n')[0]!);
+      socket.destroy();
+    });
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address() as net.AddressInfo;
+  return {
+    url: `http://127.0.0.1:${port}`,
+    lines,
+    close: () =>
+      new Promise((resolve) => {
+        for (const socket of sockets) socket.destroy();
+        server.close(() => resolve());
+      }),
+  };
+}
+
+/** The host's environment that sends every request for the internet through `sink`. */
+export function throughProxy(sink: ProxySink): Record<string, string> {
+  return { https_proxy: sink.url, HTTPS_PROXY: sink.url, no_proxy: '', NO_PROXY: '' };
 }

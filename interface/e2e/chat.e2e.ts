@@ -3,12 +3,20 @@
 // proxy of the test's own, which answers nothing), the monthly comfort limit, the browser-AI
 // Markdown file, and the screens in both themes.
 import { readFile } from 'node:fs/promises';
-import net from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import type { Locator, Page } from 'playwright-core';
 import { afterEach, describe, expect, it } from 'vitest';
-import { recordCommands, shot, vaultValue, writeValue, type World } from './ai-world';
+import {
+  recordCommands,
+  shot,
+  startProxySink,
+  throughProxy,
+  vaultValue,
+  writeValue,
+  type ProxySink,
+  type World,
+} from './ai-world';
 import { startFakeOllama, type FakeOllama } from './fake-ollama';
 import { goInApp, ipc, openApp, openWorld } from './harness';
 
@@ -81,41 +89,11 @@ interface StoredChat {
   messages: Array<{ role: string; text: string }>;
 }
 
-/** A proxy that keeps the first line of each connection and answers nothing. */
-interface ProxySink {
-  url: string;
-  lines: string[];
-  close(): Promise<void>;
-}
-async function startProxySink(): Promise<ProxySink> {
-  const lines: string[] = [];
-  const sockets = new Set<net.Socket>();
-  const server = net.createServer((socket) => {
-    sockets.add(socket);
-    socket.once('data', (chunk) => {
-      lines.push(chunk.toString('latin1').split('\r\n')[0]!);
-      socket.destroy();
-    });
-    socket.on('close', () => sockets.delete(socket));
-  });
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address() as net.AddressInfo;
-  return {
-    url: `http://127.0.0.1:${port}`,
-    lines,
-    close: () =>
-      new Promise((resolve) => {
-        for (const socket of sockets) socket.destroy();
-        server.close(() => resolve());
-      }),
-  };
-}
-
 async function openChat(chat: Record<string, unknown>, options: { cloud?: boolean } = {}) {
   // Every request for the internet leaves through the sink, so no real provider is reached.
   sink = await startProxySink();
   world = await openWorld({
-    env: { https_proxy: sink.url, HTTPS_PROXY: sink.url, no_proxy: '', NO_PROXY: '' },
+    env: throughProxy(sink),
   });
   await writeValue(world, 'norv.aiPrefs', {
     setupCompleted: true,

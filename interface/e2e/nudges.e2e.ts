@@ -6,18 +6,30 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Locator, Page } from 'playwright-core';
 import { afterEach, describe, expect, it } from 'vitest';
-import { recordCommands, shot, vaultValue, writeValue, type World } from './ai-world';
+import {
+  recordCommands,
+  shot,
+  startProxySink,
+  throughProxy,
+  vaultValue,
+  writeValue,
+  type ProxySink,
+  type World,
+} from './ai-world';
 import { startFakeOllama, type FakeOllama } from './fake-ollama';
 import { goInApp, ipc, openApp, openWorld } from './harness';
 
 let world: World | undefined;
 let ollama: FakeOllama | undefined;
+let sink: ProxySink | undefined;
 
 afterEach(async () => {
   await world?.close();
   world = undefined;
   await ollama?.close();
   ollama = undefined;
+  await sink?.close();
+  sink = undefined;
 });
 
 const local = {
@@ -70,7 +82,9 @@ interface Prefs {
 }
 
 async function openNew(nudges: Record<string, unknown>, colorScheme: 'light' | 'dark' = 'light') {
-  world = await openWorld({ colorScheme });
+  // Every request for the internet leaves through the sink, so no real provider is reached.
+  sink = await startProxySink();
+  world = await openWorld({ colorScheme, env: throughProxy(sink) });
   await writeValue(world, 'norv.aiPrefs', {
     setupCompleted: true,
     localProviders: [local],

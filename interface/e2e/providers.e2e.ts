@@ -6,8 +6,11 @@ import {
   expectNowhere,
   keyringKey,
   recordCommands,
+  startProxySink,
+  throughProxy,
   vaultValue,
   writeValue,
+  type ProxySink,
   type World,
 } from './ai-world';
 import { startFakeOllama, type FakeOllama } from './fake-ollama';
@@ -15,12 +18,15 @@ import { goInApp, openApp, openWorld } from './harness';
 
 let world: World | undefined;
 let ollama: FakeOllama | undefined;
+let sink: ProxySink | undefined;
 
 afterEach(async () => {
   await world?.close();
   world = undefined;
   await ollama?.close();
   ollama = undefined;
+  await sink?.close();
+  sink = undefined;
 });
 
 const connectionPrompt =
@@ -34,7 +40,9 @@ interface Prefs {
 }
 
 async function openSettings(prefs: Record<string, unknown> = {}) {
-  world = await openWorld();
+  // Every request for the internet leaves through the sink, so no real provider is reached.
+  sink = await startProxySink();
+  world = await openWorld({ env: throughProxy(sink) });
   await writeValue(world, 'norv.aiPrefs', { setupCompleted: true, ...prefs });
   await writeValue(world, 'norv.entries.v1', [
     {
