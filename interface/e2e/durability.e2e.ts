@@ -16,6 +16,15 @@ afterEach(async () => {
 });
 
 const shots = path.join(path.dirname(fileURLToPath(import.meta.url)), '../test-results/screens');
+/** The arguments of a vault write; a long value comes in numbered parts of one upload. */
+interface WriteArgs {
+  key?: string;
+  value?: string;
+  upload?: string;
+  part?: number;
+  parts?: number;
+}
+
 const entriesKey = 'norv.entries.v1';
 const draftsKey = 'norv.entryDrafts.v1';
 const shadowMarker = (key: string) => `quenby.nativeWriteShadow:${key}`;
@@ -110,14 +119,17 @@ describe('a journal over 5 MB when the host dies before it answers "Save Entry"'
       // The entry list goes to the host; the page never hears back.
       let sent = false;
       let stored = false;
+      // A list this long goes in parts and is written when the last part arrives: "reaches the
+      // host" lets every part through and loses only the last answer; otherwise the first part
+      // never leaves the page.
       await page.route('**/ipc/quenby_write_storage_value', async (route: Route) => {
-        const { key } = JSON.parse(route.request().postData() ?? '{}') as { key?: string };
+        const { key, part, parts } = JSON.parse(route.request().postData() ?? '{}') as WriteArgs;
         if (key !== entriesKey) return route.continue();
         sent = true;
-        if (reachesHost) {
-          await route.fetch();
-          stored = true;
-        }
+        if (!reachesHost) return;
+        if (parts !== undefined && part !== parts - 1) return route.continue();
+        await route.fetch();
+        stored = true;
       });
       await page.getByRole('button', { name: 'Save Entry', exact: true }).click();
       await expect.poll(() => (reachesHost ? stored : sent), slow).toBe(true);
@@ -139,13 +151,20 @@ describe('a journal over 5 MB when the host dies before it answers "Save Entry"'
       await page.unroute('**/ipc/quenby_write_storage_value');
       // Whatever the next start writes under the entry list must be the newest list, never older.
       const startWrites: number[] = [];
+      const uploads = new Map<string, string>();
       page.on('request', (request) => {
         if (!request.url().endsWith('/ipc/quenby_write_storage_value')) return;
-        const { key, value } = JSON.parse(request.postData() ?? '{}') as {
-          key?: string;
-          value?: string;
-        };
-        if (key === entriesKey) startWrites.push((JSON.parse(value ?? '[]') as unknown[]).length);
+        const { key, value, upload, part, parts } = JSON.parse(
+          request.postData() ?? '{}',
+        ) as WriteArgs;
+        if (key !== entriesKey) return;
+        let text = value ?? '';
+        if (upload !== undefined && parts !== undefined) {
+          text = (uploads.get(upload) ?? '') + text;
+          uploads.set(upload, text);
+          if (part !== parts - 1) return;
+        }
+        startWrites.push((JSON.parse(text || '[]') as unknown[]).length);
       });
       await openApp(page, host);
 
