@@ -6,6 +6,7 @@ import { groupByMonth } from '../month-groups';
 import { queryEntries } from '../query';
 import type { Entry } from '../records';
 import { generateJournal } from './generate-journal';
+import { percentile, referenceLoop, type MeasureOptions } from './measure';
 
 export interface BenchFigure {
   name: string;
@@ -77,28 +78,6 @@ function cases(entries: Entry[]): BenchCase[] {
     { name: 'groupByMonth: newest first', run: () => groupByMonth(newestFirst) },
     { name: 'groupByMonth: store order', run: () => groupByMonth(entries) },
   ];
-}
-
-function percentile(sorted: number[], fraction: number): number {
-  const at = (sorted.length - 1) * fraction;
-  const low = Math.floor(at);
-  const high = Math.ceil(at);
-  return sorted[low]! + (sorted[high]! - sorted[low]!) * (at - low);
-}
-
-export interface MeasureOptions {
-  /** Milliseconds of processor time used by this process so far, where available. */
-  cpuNow?: () => number;
-  samples?: number;
-  warmup?: number;
-}
-
-function referenceLoop(): number {
-  const started = performance.now();
-  let sum = 0;
-  for (let index = 0; index < 10_000_000; index += 1) sum += index & 7;
-  const elapsed = performance.now() - started;
-  return sum > 0 ? elapsed : Number.NaN;
 }
 
 export function runQueryBench(options: MeasureOptions = {}): BenchReport {

@@ -4,6 +4,7 @@
 
 import { queryEntries, type Entry, type Journal } from '../../../journal';
 import { generateJournal } from '../../../journal/bench/generate-journal';
+import { percentile, referenceLoop, type MeasureOptions } from '../../../journal/bench/measure';
 import { approvedRequestText } from '../approved-text';
 import { buildChatDraft } from '../chat-draft';
 import { journalForAiFile } from '../journal-file';
@@ -150,28 +151,6 @@ function cases(entries: Entry[], journals: Journal[]): BenchCase[] {
         ),
     })),
   ];
-}
-
-function percentile(sorted: number[], fraction: number): number {
-  const at = (sorted.length - 1) * fraction;
-  const low = Math.floor(at);
-  const high = Math.ceil(at);
-  return sorted[low]! + (sorted[high]! - sorted[low]!) * (at - low);
-}
-
-export interface MeasureOptions {
-  /** Milliseconds of processor time used by this process so far, where available. */
-  cpuNow?: () => number;
-  samples?: number;
-  warmup?: number;
-}
-
-function referenceLoop(): number {
-  const started = performance.now();
-  let sum = 0;
-  for (let index = 0; index < 10_000_000; index += 1) sum += index & 7;
-  const elapsed = performance.now() - started;
-  return sum > 0 ? elapsed : Number.NaN;
 }
 
 function timed(run: () => unknown): number {
