@@ -9,6 +9,7 @@
 // less than the wall clock. Not part of the test run: timing goals are checked here.
 import type { Page } from 'playwright-core';
 import { ipc, goInApp, openApp, openWorld } from '../../../e2e/harness';
+import { printProfile, type CpuProfile } from '../../../journal/bench/cpu-profile';
 import { benchJournals, generateJournal } from '../../../journal/bench/generate-journal';
 import {
   selfTimeInSteps,
@@ -69,31 +70,6 @@ function summary(label: string, values: number[]): string {
   const sorted = [...values].sort((a, b) => a - b);
   const at = (q: number) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))]!;
   return `${label}: n=${values.length} median ${at(0.5).toFixed(1)} ms, p90 ${at(0.9).toFixed(1)} ms, max ${sorted.at(-1)!.toFixed(1)} ms`;
-}
-
-interface CpuProfile {
-  nodes: { id: number; callFrame: { functionName: string; url: string; lineNumber: number } }[];
-  startTime: number;
-  samples: number[];
-  timeDeltas: number[];
-}
-
-/** The functions that took most samples inside the windows (trace timestamps). */
-function printProfile(profile: CpuProfile, windows: number[][]) {
-  const byNode = new Map(profile.nodes.map((node) => [node.id, node]));
-  const self = new Map<string, number>();
-  let time = profile.startTime;
-  profile.samples.forEach((id, index) => {
-    time += profile.timeDeltas[index] ?? 0;
-    if (!windows.some(([from, until]) => time >= from! && time < until!)) return;
-    const frame = byNode.get(id)!.callFrame;
-    if (frame.functionName === '(idle)' || frame.functionName === '(program)') return;
-    const name = `${frame.functionName || '(anonymous)'}:${frame.url.split('/').pop()}:${frame.lineNumber}`;
-    self.set(name, (self.get(name) ?? 0) + (profile.timeDeltas[index] ?? 0));
-  });
-  for (const [name, micro] of [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 15)) {
-    console.log(`      ${(micro / 1000).toFixed(1).padStart(7)} ms  ${name}`);
-  }
 }
 
 /** Marks each interaction's start in the page, from the first listener of its event. */

@@ -14,6 +14,7 @@ import {
   traced,
   type TraceEvent,
 } from '../../../journal/browser/bench/trace';
+import { printProfile, type CpuProfile } from '../../../journal/bench/cpu-profile';
 import { generateJournal } from '../../../journal/bench/generate-journal';
 
 const passphrase = 'harbour lanterns at dusk';
@@ -126,35 +127,8 @@ function line(values: number[]) {
 // Web Crypto's own work and the hand-over of its result; the timing goal leaves these out.
 const cipherEvent = /^Do(Encrypt|Decrypt|DeriveKey|DeriveBits|ImportKey)/;
 
-interface ProfileNode {
-  id: number;
-  callFrame: { functionName: string; url: string; lineNumber: number };
-}
-
-interface CpuProfile {
-  nodes: ProfileNode[];
-  startTime: number;
-  samples: number[];
-  timeDeltas: number[];
-}
-
-/** With BENCH_PROFILE set: the functions that took most samples inside the given windows. */
-function printProfile(profile: CpuProfile, windows: number[][]) {
-  const byNode = new Map(profile.nodes.map((node) => [node.id, node]));
-  const self = new Map<string, number>();
-  let time = profile.startTime;
-  profile.samples.forEach((id, index) => {
-    time += profile.timeDeltas[index] ?? 0;
-    if (!windows.some(([from, until]) => time >= from! && time < until!)) return;
-    const frame = byNode.get(id)!.callFrame;
-    if (frame.functionName === '(idle)' || frame.functionName === '(program)') return;
-    const name = `${frame.functionName || '(anonymous)'}:${frame.url.split('/').pop()}:${frame.lineNumber}`;
-    self.set(name, (self.get(name) ?? 0) + (profile.timeDeltas[index] ?? 0));
-  });
-  for (const [name, micro] of [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 12)) {
-    console.log(`        ${(micro / 1000).toFixed(0).padStart(6)} ms  ${name}`);
-  }
-}
+// Twelve rows, whole milliseconds, under the step's own lines.
+const dataProfileRows = { rows: 12, indent: 8, digits: 0, width: 6 };
 
 let knownRenderer: number | undefined;
 let hostPid: number | undefined;
@@ -224,9 +198,10 @@ async function step(page: Page, record: Step, run: () => Promise<void>) {
       tasks
         .filter((task) => task.thread > 100)
         .map((task) => [task.start, task.start + task.wall * 1000]),
+      dataProfileRows,
     );
     console.log(`      ${record.label}: sampled functions in the whole step (self time)`);
-    printProfile(profile, [[from, until]]);
+    printProfile(profile, [[from, until]], dataProfileRows);
   }
   return main.pid;
 }
