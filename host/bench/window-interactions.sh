@@ -12,7 +12,9 @@
 # bench/bare_window beside the program); SETTLE (2.5) seconds are measured after each action,
 # IDLE (10) seconds for each idle period, KEYS (8) key presses for each kind of key. Screenshots of
 # each screen land in SHOTS (build/window-bench). Figures are CPU milliseconds per action (the
-# median where an action is repeated) and per cent of one core for idle periods.
+# median where an action is repeated) and per cent of one core for idle periods. PART=writing
+# leaves out the journal browser (search, calendar, filters, list) and measures only home, the
+# new entry, chat, settings and the floor.
 set -euo pipefail
 # Read whole before it runs, so an edit to this file cannot change a run under way.
 {
@@ -23,6 +25,7 @@ settle="${SETTLE:-2.5}"
 idle="${IDLE:-10}"
 keys="${KEYS:-8}"
 shots="${SHOTS:-$root/build/window-bench}"
+part="${PART:-all}"
 
 if [ "${QUENBY_BENCH_INSIDE:-}" != 1 ]; then
   for tool in xdotool xvfb-run import cc; do
@@ -295,6 +298,7 @@ header "Quenby, 10,950 entries (CPU ms per action in the ${settle} s after it; i
 shot 01-home
 report_idle "idle: home"
 
+if [ "$part" != writing ]; then
 measure "$scratch/m" "click ${sidebar_journal[*]}"; report "open the journal browser" "$scratch/m"; : >"$scratch/m"
 shot 02-journal-calendar
 report_idle "idle: journal calendar"
@@ -359,6 +363,7 @@ sleep 1
 measure "$scratch/m" "click ${list_first_row[*]}"; report "entry: opened from the list" "$scratch/m"
 shot 07-entry
 report_idle "idle: entry, nothing focused"
+fi
 
 : >"$scratch/m"
 measure "$scratch/m" "click ${sidebar_new[*]}"; report "new entry: opened" "$scratch/m"
