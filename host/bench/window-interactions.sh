@@ -14,7 +14,8 @@
 # each screen land in SHOTS (build/window-bench). Figures are CPU milliseconds per action (the
 # median where an action is repeated) and per cent of one core for idle periods. PART=writing
 # leaves out the journal browser (search, calendar, filters, list) and measures only home, the
-# new entry, chat, settings and the floor.
+# new entry, chat, settings and the floor; PART=journal measures only home and the journal
+# browser, up to opening an entry from the list.
 set -euo pipefail
 # Read whole before it runs, so an edit to this file cannot change a run under way.
 {
@@ -363,6 +364,10 @@ sleep 1
 measure "$scratch/m" "click ${list_first_row[*]}"; report "entry: opened from the list" "$scratch/m"
 shot 07-entry
 report_idle "idle: entry, nothing focused"
+fi
+if [ "$part" = journal ]; then
+  stop_program
+  exit
 fi
 
 : >"$scratch/m"
