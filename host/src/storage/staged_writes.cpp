@@ -1,5 +1,7 @@
 #include "storage/staged_writes.hpp"
 
+#include <algorithm>
+
 namespace quenby::storage {
 
 StagedWrites::Outcome StagedWrites::take(std::string_view key, std::string_view upload,
@@ -30,6 +32,10 @@ StagedWrites::Outcome StagedWrites::take(std::string_view key, std::string_view 
   }
   if (found == uploads_.end()) {
     found = uploads_.emplace(name, Upload{.id = std::string(upload), .next = 0, .text = {}}).first;
+    // Parts are about the same size: room for all of them at once spares copying the text
+    // held so far each time it outgrows its buffer (tens of megabytes for a journal).
+    const auto expected = part.size() * static_cast<std::size_t>(count);
+    found->second.text.reserve(std::min(expected + expected / 8, max_bytes_ - held_));
   }
   Upload& held = found->second;
   held.text.append(part);

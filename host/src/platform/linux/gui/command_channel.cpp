@@ -94,6 +94,25 @@ bool is_large(const Json& json) {
   return false;
 }
 
+// Hands freed megabytes back to the system a little after a large message or answer, so the
+// host does not keep the start-up read's size for the rest of the run. Not at once: the parts
+// of a large write follow each other, and each would take the memory back from the system.
+std::atomic<bool> trim_pending{false};
+
+void trim_soon() {
+  if (trim_pending.exchange(true)) return;
+  post_to_main_thread([] {
+    g_timeout_add_seconds(
+        2,
+        [](gpointer) -> gboolean {
+          trim_pending = false;
+          malloc_trim(0);
+          return G_SOURCE_REMOVE;
+        },
+        nullptr);
+  });
+}
+
 void send_answer(WebKitScriptMessageReply* reply, JSCContext* context, const CommandReply& answer) {
   JSCValue* value = answer_value(context, answer);
   webkit_script_message_reply_return_value(reply, value);
@@ -119,6 +138,7 @@ CommandChannel::~CommandChannel() {
   // Whatever was still waiting is dropped unanswered: the window is going away.
   for (const Message& message : queue_) {
     g_free(message.text);
+    g_free(message.value);
     webkit_script_message_reply_unref(message.reply);
     g_object_unref(message.context);
   }
@@ -154,19 +174,55 @@ gboolean CommandChannel::on_message(WebKitUserContentManager* /*manager*/, JSCVa
   return static_cast<CommandChannel*>(self)->handle(value, reply);
 }
 
+namespace {
+
+// A message is the JSON envelope `{key, command, args}` as text, or `[envelope, value]` when
+// the args' `value` text travels beside it: a journal's entry list runs to tens of megabytes,
+// and escaping it into the envelope and parsing it out again cost more than the write itself.
+bool read_message(JSCValue* value, char** text, char** raw_value) {
+  if (jsc_value_is_string(value)) {
+    *text = jsc_value_to_string(value);
+    return *text != nullptr;
+  }
+  if (!jsc_value_is_array(value)) return false;
+  JSCValue* length = jsc_value_object_get_property(value, "length");
+  const bool pair = jsc_value_is_number(length) && jsc_value_to_int32(length) == 2;
+  g_object_unref(length);
+  if (!pair) return false;
+  JSCValue* envelope = jsc_value_object_get_property_at_index(value, 0);
+  JSCValue* beside = jsc_value_object_get_property_at_index(value, 1);
+  const bool strings = jsc_value_is_string(envelope) && jsc_value_is_string(beside);
+  if (strings) {
+    *text = jsc_value_to_string(envelope);
+    *raw_value = jsc_value_to_string(beside);
+  }
+  g_object_unref(envelope);
+  g_object_unref(beside);
+  if (strings && *text != nullptr && *raw_value != nullptr) return true;
+  g_free(*text);
+  g_free(*raw_value);
+  *text = nullptr;
+  *raw_value = nullptr;
+  return false;
+}
+
+}  // namespace
+
 gboolean CommandChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   JSCContext* context = jsc_value_get_context(value);
   // Only the app's own page may call commands.
   const char* uri = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
   const std::string prefix = origin_ + "/";
+  char* text = nullptr;
+  char* raw_value = nullptr;
   if (uri == nullptr || std::string_view(uri).substr(0, prefix.size()) != prefix ||
-      !jsc_value_is_string(value)) {
+      !read_message(value, &text, &raw_value)) {
     refuse(reply, context, "Commands are only available to Quenby's own page.");
     return TRUE;
   }
   webkit_script_message_reply_ref(reply);
   g_object_ref(context);
-  Message message{.text = jsc_value_to_string(value), .reply = reply, .context = context};
+  Message message{.text = text, .value = raw_value, .reply = reply, .context = context};
   {
     const std::lock_guard lock(mutex_);
     queue_.push_back(message);
@@ -210,28 +266,28 @@ void CommandChannel::take(Message message) {
       g_object_unref(context);
       const bool large = is_large(answer.value);
       answer = CommandReply{};
-      // Hand the freed megabytes back, so the host does not keep the start-up read's size
-      // for the rest of the run.
-      if (large) malloc_trim(0);
+      if (large) trim_soon();
     });
   };
 
-  const bool large = std::strlen(message.text) >= kLargeAnswer;
+  const bool large = std::strlen(message.text) >= kLargeAnswer ||
+                     (message.value != nullptr && std::strlen(message.value) >= kLargeAnswer);
   // Nothing thrown while taking the message (memory running out over a huge one) may end the
   // reading thread: the page gets a failure instead, and later messages are still read.
   try {
-    take_parsed(message.text, answer_on_main);
+    take_parsed(message.text, message.value, answer_on_main);
   } catch (...) {
     report_fault("the command channel");
     answer_on_main(
         CommandReply{.status = ReplyStatus::failed, .value = nullptr, .message = kCouldNotTake});
   }
   g_free(message.text);
-  // As for large answers: give the parse's megabytes back rather than keep them for the run.
-  if (large) malloc_trim(0);
+  g_free(message.value);
+  if (large) trim_soon();
 }
 
-void CommandChannel::take_parsed(const char* text, const CommandAnswer& answer_on_main) {
+void CommandChannel::take_parsed(const char* text, char* value,
+                                 const CommandAnswer& answer_on_main) {
   const auto refuse_on_main = [&answer_on_main](std::string sentence) {
     answer_on_main(CommandReply{
         .status = ReplyStatus::bad_arguments, .value = nullptr, .message = std::move(sentence)});
@@ -252,6 +308,15 @@ void CommandChannel::take_parsed(const char* text, const CommandAnswer& answer_o
     refuse_on_main("The command arguments must be a JSON object.");
     return;
   }
+  if (value != nullptr) {
+    // The text sent beside the envelope takes the place the envelope kept for it.
+    const auto slot = args.find("value");
+    if (slot == args.end() || !slot->is_null()) {
+      refuse_on_main("The command arguments must be a JSON object.");
+      return;
+    }
+    *slot = std::string(value);
+  }
   std::string command = parsed["command"].get<std::string>();
   parsed = Json();
   handler_(std::move(command), std::move(args), answer_on_main);
@@ -269,8 +334,20 @@ std::string CommandChannel::injected_script() const {
   const stringify = JSON.stringify;
   const key = ')JS" +
          key_ + R"JS(';
+  const wellFormed = String.prototype.isWellFormed;
+  const isWellFormed = typeof wellFormed === 'function' ? Function.prototype.call.bind(wellFormed) : () => false;
+  const assign = Object.assign;
+  // A stored value's text goes beside the envelope rather than escaped inside it. Text with a
+  // lone surrogate half stays in the envelope, where the host refuses it as before.
+  const message = (command, args) => {
+    const envelope = { key, command: String(command), args: args === undefined ? {} : args };
+    const value = args !== null && typeof args === 'object' ? args.value : undefined;
+    if (typeof value !== 'string' || !isWellFormed(value)) return stringify(envelope);
+    envelope.args = assign({}, args, { value: null });
+    return [stringify(envelope), value];
+  };
   const invoke = async (command, args) => {
-    const answer = await post(stringify({ key, command: String(command), args: args === undefined ? {} : args }));
+    const answer = await post(message(command, args));
     if (answer.ok) return answer.value === undefined ? null : answer.value;
     throw answer.error;
   };

@@ -42,6 +42,8 @@ class CommandChannel {
   // `context` hold a reference that is dropped on the main thread once answered.
   struct Message {
     char* text = nullptr;
+    // A stored value's text sent beside the JSON envelope (owned, g_free), or null.
+    char* value = nullptr;
     WebKitScriptMessageReply* reply = nullptr;
     JSCContext* context = nullptr;
   };
@@ -49,7 +51,7 @@ class CommandChannel {
   // megabytes of JSON, and reading that on the main thread would hold up the window meanwhile.
   void read_messages();
   void take(Message message);
-  void take_parsed(const char* text, const CommandAnswer& answer_on_main);
+  void take_parsed(const char* text, char* value, const CommandAnswer& answer_on_main);
 
   std::string origin_;
   CommandHandler handler_;
