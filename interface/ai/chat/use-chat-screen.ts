@@ -65,8 +65,14 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
   const allowed = useRef(new Set<string>());
 
   // What the first message would work out over the whole journal (every body's words) is
-  // prepared a few milliseconds at a time while the user chooses, so sending stays quick.
-  useEffect(() => (entries.length > 0 ? warmChatContext(entries) : undefined), [entries]);
+  // prepared a few milliseconds at a time while the user chooses, so sending stays quick. Only
+  // once there is a profile to chat with: until then nothing can be sent from this screen, and
+  // the work (seconds of it in the desktop window over a long journal) would be for nothing.
+  const canChat = store.prefs.localProviders.length > 0 || store.prefs.cloudProviders.length > 0;
+  useEffect(
+    () => (canChat && entries.length > 0 ? warmChatContext(entries) : undefined),
+    [entries, canChat],
+  );
 
   // The scope starts at the chat settings' default once the preferences have loaded.
   const scopeTouched = useRef(false);

@@ -1,5 +1,5 @@
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { entry } from '../../journal/testing/fixtures';
 import { fakeAiBridge, type FakeAiBridge } from '../pipeline/testing/fake-ai-bridge';
 import type { AiPrefs, RequestLogRecord } from '../prefs';
@@ -182,6 +182,43 @@ describe('Tamsel on the new-entry screen', () => {
     expect(screen.queryByText('Stays on this device')).toBeNull();
     fireEvent.click(screen.getByRole('button', { name: 'Show Tamsel for this entry' }));
     expect(screen.getByRole('button', { name: 'Ask Tamsel for a nudge' })).toBeTruthy();
+  });
+
+  it('holds still from the first key until typing rests, touching his class twice in all', async () => {
+    storePrefs({});
+    const writing = stubScreen();
+    await renderCompanion(writing);
+    const dock = tamsel().closest('.q-tamsel-dock')!;
+    const classChanges: (string | null)[] = [];
+    new MutationObserver((records) => {
+      for (const record of records) classChanges.push(record.oldValue);
+    }).observe(dock, { attributeFilter: ['class'], attributeOldValue: true });
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    try {
+      for (let key = 0; key < 3; key += 1) {
+        act(() => writing.setBody(`<p>${'w'.repeat(key + 1)}</p>`));
+        act(() => vi.advanceTimersByTime(2_000));
+      }
+      expect(dock.classList.contains('is-still')).toBe(true);
+      act(() => vi.advanceTimersByTime(500));
+      expect(dock.classList.contains('is-still')).toBe(false);
+      await Promise.resolve();
+      // One change on the first key, one at the rest: the keys between touch nothing.
+      expect(classChanges).toEqual(['q-tamsel-dock', 'q-tamsel-dock is-still']);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it('does not touch Tamsel on a key while nudges are off (he does not breathe then)', async () => {
+    storePrefs({ enabled: false });
+    const writing = stubScreen();
+    await renderCompanion(writing);
+    const dock = (await screen.findByRole('button', { name: 'Tamsel — nudges are off' })).closest(
+      '.q-tamsel-dock',
+    )!;
+    act(() => writing.setBody('<p>w</p>'));
+    expect(dock.classList.contains('is-still')).toBe(false);
   });
 
   it('asks by itself after a pause in automatic mode, and not again while the card is shown', async () => {

@@ -26,22 +26,29 @@ export const TamselCompanion = memo(function TamselCompanion({
   const dock = useRef<HTMLDivElement>(null);
 
   // Tamsel holds still while the user writes and breathes again after a rest, so his animation
-  // draws no frames under the typing. A key press only restarts one timer.
+  // draws no frames under the typing. Only the first key after a rest touches the class (a class
+  // change repaints him, and in the same frame as the typed line that repaint spans everything
+  // between the two); later keys only restart the timer. While nudges are off he does not
+  // breathe, and typing leaves him alone.
+  const breathing = helper.enabled && !hidden;
   useEffect(() => {
+    if (!breathing) return;
     let timer: number | undefined;
+    const breathe = () => {
+      timer = undefined;
+      dock.current?.classList.remove('is-still');
+    };
     const stop = screen.onBodyChange(() => {
-      dock.current?.classList.add('is-still');
-      window.clearTimeout(timer);
-      timer = window.setTimeout(
-        () => dock.current?.classList.remove('is-still'),
-        stillAfterTypingMs,
-      );
+      if (timer === undefined) dock.current?.classList.add('is-still');
+      else window.clearTimeout(timer);
+      timer = window.setTimeout(breathe, stillAfterTypingMs);
     });
     return () => {
       stop();
       window.clearTimeout(timer);
+      breathe();
     };
-  }, [screen]);
+  }, [screen, breathing]);
   return (
     <>
       {headerSlot &&
