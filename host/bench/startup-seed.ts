@@ -16,6 +16,17 @@ async function write(key: string, value: string) {
 }
 
 const { entries } = generateJournal();
+// With SEED_ACCENTS=1, one entry in forty gets words beyond ASCII, as a real journal has here
+// and there (a name, a borrowed word, an emoji); one such character anywhere makes the whole
+// list a two-byte text in the page's engine.
+if (process.env.SEED_ACCENTS === '1') {
+  entries.forEach((entry, index) => {
+    if (index % 40 === 0) {
+      entry.title = `${entry.title} — café`;
+      entry.body = entry.body.replace('<p>', '<p>Déjà vu, naïve 🌿 ');
+    }
+  });
+}
 const text = JSON.stringify(entries);
 await write('norv.aiPrefs', JSON.stringify({ setupCompleted: true }));
 await write('norv.journals.v1', JSON.stringify(benchJournals()));

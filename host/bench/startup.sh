@@ -7,7 +7,8 @@
 #   CPU           user + system time of the whole process tree and of the host alone, at the
 #                 first screen and at ready: on a busy machine it says more than the wall clock
 #   memory        PSS and RSS of the tree once ready, per process
-#   host/bench/startup.sh [runs]        (QUENBY_BIN picks the program; default build/default)
+#   host/bench/startup.sh [runs]        (QUENBY_BIN picks the program; default build/default;
+#                                       SEED_ACCENTS=1 puts words beyond ASCII in one entry of 40)
 # With QUENBY_BASELINE_BIN set, that program is measured too, each start taking turns with the
 # current one, and both are reported.
 set -euo pipefail

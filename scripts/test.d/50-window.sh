@@ -2,7 +2,8 @@
 # The real window under Xvfb, in a private D-Bus session with a new keyring and an empty data
 # folder, as a new user starts: starts Quenby, waits until the interface replaced the boot
 # screen, checks the window and a screenshot, visits the journal, closes it (SIGTERM takes the
-# close button's road) and starts it again to see that the web view's local storage persisted
+# close button's road), adds a long entry with characters beyond ASCII through serve mode, and
+# starts it again to see that the web view's local storage persisted
 # and that the journal written at the first start opens from the vault: the sample entries are
 # on screen and nothing fell back to the web view's own storage. Screenshots land in
 # build/window-test/.
@@ -131,11 +132,50 @@ check_journal_from_vault "$shots/first.log"
 echo "first start journal: storage $(route_field storage)"
 close_window
 
+# --- A long entry with characters beyond ASCII, added as the interface writes it ----------------
+# Long texts reach the page in pieces (ASCII runs apart from the rest), so the next start must
+# join them back exactly.
+long_title='Café au lait — déjà vu 🌿'
+"$program" --serve >"$shots/serve.out" 2>"$shots/serve.err" &
+serve_pid=$!
+serve_url=""
+for _ in $(seq 1 200); do
+  serve_url="$(grep -a '^QUENBY_SERVE_URL=' "$shots/serve.out" | cut -d= -f2- || true)"
+  [ -n "$serve_url" ] && break
+  sleep 0.05
+done
+[ -n "$serve_url" ] || { cat "$shots/serve.err" >&2; fail "serve mode did not start"; }
+node --input-type=module -e '
+  const url = new URL(process.argv[1]);
+  const token = new URLSearchParams(url.hash.slice(1)).get("token") ?? "";
+  const call = async (command, args) => {
+    const response = await fetch(new URL("/ipc/" + command, url.origin), {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Quenby-Token": token },
+      body: JSON.stringify(args),
+    });
+    if (!response.ok) throw new Error(command + ": " + response.status + " " + (await response.text()));
+    return response.json();
+  };
+  const key = "norv.entries.v1";
+  const stored = await call("quenby_read_storage_values", { keys: [key] });
+  const entries = JSON.parse(stored[key]);
+  const now = new Date().toISOString();
+  const paragraph = "A long quiet paragraph. ".repeat(60) + "Naïve café, über 🌿 — ";
+  entries.push({ ...entries[0], id: "window-test-long", title: process.argv[2], date: now,
+    createdAt: now, updatedAt: now, body: "<p>" + paragraph.repeat(60) + "</p>" });
+  await call("quenby_write_storage_value", { key, value: JSON.stringify(entries) });
+' "$serve_url" "$long_title" || fail "could not add the long entry through serve mode"
+kill -TERM "$serve_pid"
+wait "$serve_pid" || true
+
 # --- Second start: the web view's local storage is still there ---------------------------------
 start_window "$shots/second.log"
 echo "second start: $report"
 [ "$(field probeRuns)" = "2" ] || fail "the web view's local storage did not persist"
 check_journal_from_vault "$shots/second.log"
+route_field text | grep -qF "$long_title" ||
+  fail "the long entry's title did not come back whole: $(route_field text | head -c 400)"
 echo "second start journal: storage $(route_field storage)"
 import -window root "$shots/second-screen.png"
 # A page without unsaved changes lets the close button end the program at once.

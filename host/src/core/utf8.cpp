@@ -92,4 +92,27 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
+std::vector<std::string_view> ascii_run_pieces(std::string_view text, std::size_t min_run) {
+  std::vector<std::string_view> pieces;
+  const std::size_t run = min_run == 0 ? 1 : min_run;
+  std::size_t start = 0;  // where the piece under way began
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (static_cast<unsigned char>(text[at]) >= 0x80) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+    if (end - at >= run) {
+      if (at > start) pieces.push_back(text.substr(start, at - start));
+      pieces.push_back(text.substr(at, end - at));
+      start = end;
+    }
+    at = end;
+  }
+  if (start < text.size()) pieces.push_back(text.substr(start));
+  return pieces;
+}
+
 }  // namespace quenby

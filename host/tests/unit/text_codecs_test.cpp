@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "core/base64.hpp"
 #include "core/utf8.hpp"
@@ -148,6 +150,28 @@ TEST(Utf8, ValidationAtEveryOffset) {
         ASSERT_EQ(is_valid_utf8(text), c.valid) << c.piece << " at " << before << "+" << after;
       }
     }
+  }
+}
+
+TEST(Utf8, AsciiRunPiecesJoinBackAndKeepLongRunsApart) {
+  const struct {
+    std::string text;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"", {}},
+      {"plain text", {"plain text"}},
+      {"caf\xC3\xA9", {"caf\xC3\xA9"}},  // the ASCII run is shorter than 4 bytes
+      {"long run caf\xC3\xA9 and more", {"long run caf", "\xC3\xA9", " and more"}},
+      {"\xF0\x9F\x8C\xBF\xF0\x9F\x8C\xBF words", {"\xF0\x9F\x8C\xBF\xF0\x9F\x8C\xBF", " words"}},
+      {"ab\xC3\xA9" "cd\xC3\xA9" "ef", {"ab\xC3\xA9" "cd\xC3\xA9" "ef"}},  // short gaps stay in one piece
+  };
+  for (const auto& c : cases) {
+    const auto pieces = ascii_run_pieces(c.text, 4);
+    std::vector<std::string> got(pieces.begin(), pieces.end());
+    EXPECT_EQ(got, c.pieces) << c.text;
+    std::string joined;
+    for (const auto piece : pieces) joined += piece;
+    EXPECT_EQ(joined, c.text);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "core/base64.hpp"
 #include "core/faults.hpp"
 #include "core/random.hpp"
+#include "core/utf8.hpp"
 #include "platform/linux/gui/main_thread.hpp"
 
 namespace quenby::platform::gtk {
@@ -67,16 +69,81 @@ JSCValue* to_page_value(JSCContext* context, const Json& json) {
   }
 }
 
+// A long text with characters beyond ASCII goes to the page in pieces: the engine would keep
+// all of it at two bytes a character (and copy it at that size several times on the way), while
+// the long ASCII runs that make up most of a journal stay at one byte each. The page joins them.
+constexpr std::size_t kPiecedText = 64 << 10;
+constexpr std::size_t kPieceRun = 1 << 10;
+
+bool worth_piecing(const Json& json) {
+  if (!json.is_string()) return false;
+  const auto& text = json.get_ref<const std::string&>();
+  return text.size() >= kPiecedText &&
+         std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Whether the answer is a text, or an object of texts and nulls, with a text worth piecing: the
+// shapes in which the page can tell a list of pieces from any other value.
+bool answer_in_pieces(const Json& json) {
+  if (json.is_string()) return worth_piecing(json);
+  if (!json.is_object()) return false;
+  bool any = false;
+  for (const auto& member : json) {
+    if (!member.is_string() && !member.is_null()) return false;
+    any = any || worth_piecing(member);
+  }
+  return any;
+}
+
+JSCValue* to_pieces(JSCContext* context, const std::string& text) {
+  JSCValue* array = jsc_value_new_array(context, G_TYPE_NONE);
+  guint index = 0;
+  for (const auto piece : ascii_run_pieces(text, kPieceRun)) {
+    GBytes* bytes = g_bytes_new_static(piece.data(), piece.size());
+    JSCValue* item = jsc_value_new_string_from_bytes(context, bytes);
+    g_bytes_unref(bytes);
+    jsc_value_object_set_property_at_index(array, index++, item);
+    g_object_unref(item);
+  }
+  return array;
+}
+
+JSCValue* to_page_value_in_pieces(JSCContext* context, const Json& json) {
+  if (json.is_string()) return to_pieces(context, json.get_ref<const std::string&>());
+  JSCValue* object = jsc_value_new_object(context, nullptr, nullptr);
+  for (const auto& [key, member] : json.items()) {
+    JSCValue* item = worth_piecing(member) ? to_pieces(context, member.get_ref<const std::string&>())
+                                           : to_page_value(context, member);
+    jsc_value_object_define_property_data(
+        object, key.c_str(),
+        static_cast<JSCValuePropertyFlags>(JSC_VALUE_PROPERTY_CONFIGURABLE |
+                                           JSC_VALUE_PROPERTY_ENUMERABLE |
+                                           JSC_VALUE_PROPERTY_WRITABLE),
+        item);
+    g_object_unref(item);
+  }
+  return object;
+}
+
 // The answer is `{ok: true, value}` or `{ok: false, error}`; the injected script turns it into a
-// resolved value or a rejection whose reason is the host's sentence, as in the serve mode.
+// resolved value or a rejection whose reason is the host's sentence, as in the serve mode. An
+// answer whose long texts come in pieces carries `pieces: true`.
 JSCValue* answer_value(JSCContext* context, const CommandReply& reply) {
   const bool ok = reply.status == ReplyStatus::ok;
+  const bool pieces = ok && answer_in_pieces(reply.value);
   JSCValue* answer = jsc_value_new_object(context, nullptr, nullptr);
   JSCValue* flag = jsc_value_new_boolean(context, ok ? TRUE : FALSE);
-  JSCValue* payload =
-      ok ? to_page_value(context, reply.value) : to_page_value(context, Json(reply.message));
+  JSCValue* payload = pieces ? to_page_value_in_pieces(context, reply.value)
+                      : ok   ? to_page_value(context, reply.value)
+                             : to_page_value(context, Json(reply.message));
   jsc_value_object_set_property(answer, "ok", flag);
   jsc_value_object_set_property(answer, ok ? "value" : "error", payload);
+  if (pieces) {
+    JSCValue* marker = jsc_value_new_boolean(context, TRUE);
+    jsc_value_object_set_property(answer, "pieces", marker);
+    g_object_unref(marker);
+  }
   g_object_unref(flag);
   g_object_unref(payload);
   return answer;
@@ -346,10 +413,21 @@ std::string CommandChannel::injected_script() const {
     envelope.args = assign({}, args, { value: null });
     return [stringify(envelope), value];
   };
+  const isArray = Array.isArray;
+  const join = Function.prototype.call.bind(Array.prototype.join);
+  const keys = Object.keys;
+  // Long texts may come in pieces (see the host's answer): a text, or each text member of an
+  // object, is then a list to join.
+  const joined = (value) => {
+    if (isArray(value)) return join(value, '');
+    for (const name of keys(value)) if (isArray(value[name])) value[name] = join(value[name], '');
+    return value;
+  };
   const invoke = async (command, args) => {
     const answer = await post(message(command, args));
-    if (answer.ok) return answer.value === undefined ? null : answer.value;
-    throw answer.error;
+    if (!answer.ok) throw answer.error;
+    if (answer.value === undefined) return null;
+    return answer.pieces === true ? joined(answer.value) : answer.value;
   };
   Object.defineProperty(window, '__QUENBY_INTERNALS__', {
     value: Object.freeze({ invoke }),
