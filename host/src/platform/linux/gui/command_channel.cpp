@@ -161,9 +161,9 @@ bool is_large(const Json& json) {
   return false;
 }
 
-// Hands freed megabytes back to the system a little after a large message or answer, so the
-// host does not keep the start-up read's size for the rest of the run. Not at once: the parts
-// of a large write follow each other, and each would take the memory back from the system.
+// Hands freed megabytes back to the system a little after a large message, so the host does not
+// keep a large write's size for the rest of the run. Not at once: the parts of a large write
+// follow each other, and each would take the memory back from the system.
 std::atomic<bool> trim_pending{false};
 
 void trim_soon() {
@@ -333,7 +333,8 @@ void CommandChannel::take(Message message) {
       g_object_unref(context);
       const bool large = is_large(answer.value);
       answer = CommandReply{};
-      if (large) trim_soon();
+      // A large answer (the start-up read) comes alone: its megabytes go back at once.
+      if (large) malloc_trim(0);
     });
   };
 
