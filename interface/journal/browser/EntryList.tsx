@@ -24,6 +24,8 @@ const overscanPixels = 420;
 // The drawn range moves in steps of this many rows, so scrolling redraws the list now and then
 // rather than at every row.
 const rangeStep = 6;
+// How long the scroll thumb stays after the list stops moving.
+const thumbShownMs = 1200;
 
 interface EntryRowProps {
   entry: Entry;
@@ -160,15 +162,27 @@ export const EntryList = memo(function EntryList({
   // While the list moves, rows passing under a resting pointer would each start their hover
   // transitions; the rows ignore the pointer until scrolling stops.
   const scrollRest = useRef<number | undefined>(undefined);
+  const thumbRest = useRef<number | undefined>(undefined);
   const onScroll = useCallback(() => {
     measure();
     const element = scroller.current;
     if (!element) return;
-    element.classList.add('is-scrolling');
+    element.classList.add('is-scrolling', 'shows-scrollbar');
     window.clearTimeout(scrollRest.current);
     scrollRest.current = window.setTimeout(() => element.classList.remove('is-scrolling'), 160);
+    window.clearTimeout(thumbRest.current);
+    thumbRest.current = window.setTimeout(
+      () => element.classList.remove('shows-scrollbar'),
+      thumbShownMs,
+    );
   }, [measure]);
-  useEffect(() => () => window.clearTimeout(scrollRest.current), []);
+  useEffect(
+    () => () => {
+      window.clearTimeout(scrollRest.current);
+      window.clearTimeout(thumbRest.current);
+    },
+    [],
+  );
 
   if (entries.length === 0) {
     return (

@@ -92,6 +92,7 @@ export const FilterBar = memo(function FilterBar({
   total,
 }: FilterBarProps) {
   const count = activeFilterCount(filters);
+  const clearable = canClear(search, filters);
   const change = useCallback(
     (name: FilterName, value: string) =>
       onFilters((current) => ({ ...current, [name]: value }) as BrowserFilters),
@@ -181,12 +182,19 @@ export const FilterBar = memo(function FilterBar({
             />
           </div>
         </Popover>
-        {canClear(search, filters) && (
-          <button type="button" className="q-filterbar__clear" onClick={onClear}>
-            <X size={14} strokeWidth={2} aria-hidden="true" />
-            Clear
-          </button>
-        )}
+        {/* Always in the row, hidden while there is nothing to clear: the first key typed then
+            shows it without laying out and repainting everything below the row. */}
+        <button
+          type="button"
+          className="q-filterbar__clear"
+          onClick={onClear}
+          style={clearable ? undefined : { visibility: 'hidden' }}
+          tabIndex={clearable ? undefined : -1}
+          aria-hidden={clearable ? undefined : true}
+        >
+          <X size={14} strokeWidth={2} aria-hidden="true" />
+          Clear
+        </button>
       </div>
       <p className="q-filterbar__result" aria-live="polite">
         Showing {shown} of {total} entries. Private, locked, and AI-excluded entries are always

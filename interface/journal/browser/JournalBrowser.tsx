@@ -106,13 +106,14 @@ export function JournalBrowser() {
   }, []);
   const closeManager = useCallback(() => setManagedId(null), [setManagedId]);
 
-  // The field and the filter controls answer at once; the result follows as soon as the
-  // browser is free, and a newer keystroke replaces a result not yet drawn.
-  const asked = useMemo(
-    () => ({ journalId: selectedJournal, search, filters }),
-    [selectedJournal, search, filters],
+  // The search field answers at once; its result follows as soon as the browser is free, and a
+  // newer keystroke replaces a result not yet drawn. A journal or filter chosen is drawn with
+  // its result in one go: two passes would repaint most of the screen twice.
+  const deferredSearch = useDeferredValue(search);
+  const deferred = useMemo(
+    () => ({ journalId: selectedJournal, search: deferredSearch, filters }),
+    [selectedJournal, deferredSearch, filters],
   );
-  const deferred = useDeferredValue(asked);
   // Searching needs every entry's search text. They are made in short slices once the screen is
   // drawn; a search typed before they are all there keeps the last result until they are, rather
   // than making them all inside one keystroke.
