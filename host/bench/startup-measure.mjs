@@ -4,7 +4,8 @@
 // time of the program and every process under it until all of them have been idle for a second
 // ("ready"), takes their memory, stops the program and prints one JSON line:
 //   { firstScreen, firstScreenSeen, ready, cpuAtFirstScreen, cpuAtReady, hostCpuAtFirstScreen,
-//     hostCpuAtReady, pss, rss, hostPss, processes: [{ name, cpu, pss }] , report }
+//     hostCpuAtReady, pss, rss, hostPss, processes: [{ name, cpu, pss }], settled, report }
+// where `settled` (with QUENBY_SETTLE_MS set) is { after, pss, processes } that long after ready.
 // Times are milliseconds from launch; CPU times are user + system milliseconds.
 import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
@@ -115,6 +116,15 @@ while (!ended && now() - launched < giveUpAfter) {
 
 const byProcess = last.map((item) => ({ name: item.name, cpu: item.cpu, ...memory(item.pid) }));
 const host = byProcess.find((_, index) => last[index].pid === child.pid);
+// Memory once the engines' collectors have had their time (QUENBY_SETTLE_MS after ready): the
+// start-up read's texts stay in the script heaps until a collection finds them unused.
+const settleMs = Number(process.env.QUENBY_SETTLE_MS ?? 0);
+let settled;
+if (!ended && ready !== undefined && settleMs > 0) {
+  await new Promise((resolve) => setTimeout(resolve, settleMs));
+  const processes = tree(child.pid).map((item) => ({ name: item.name, ...memory(item.pid) }));
+  settled = { after: settleMs, pss: processes.reduce((sum, item) => sum + item.pss, 0), processes };
+}
 const result = {
   firstScreen: report?.ms,
   firstScreenSeen,
@@ -127,6 +137,7 @@ const result = {
   rss: byProcess.reduce((sum, item) => sum + item.rss, 0),
   hostPss: host?.pss,
   processes: byProcess,
+  settled,
   report,
 };
 if (!ended) child.kill('SIGTERM');

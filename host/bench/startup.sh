@@ -6,7 +6,8 @@
 #   ready         launch to the moment the app and all its processes went idle for a second
 #   CPU           user + system time of the whole process tree and of the host alone, at the
 #                 first screen and at ready: on a busy machine it says more than the wall clock
-#   memory        PSS and RSS of the tree once ready, per process
+#   memory        PSS and RSS of the tree once ready, per process, and for the last start also
+#                 SETTLE (20) seconds later, once the engines' garbage collectors have run
 #   host/bench/startup.sh [runs]        (QUENBY_BIN picks the program; default build/default;
 #                                       SEED_ACCENTS=1 puts words beyond ASCII in one entry of 40)
 # With QUENBY_BASELINE_BIN set, that program is measured too, each start taking turns with the
@@ -80,10 +81,13 @@ measure_all() {
     : >"$scratch/results-$scenario-$name"
     start_one "$scenario" "$name" "$path" >/dev/null
   done
-  for _ in $(seq 1 "$runs"); do
+  local run
+  for run in $(seq 1 "$runs"); do
     for pair in "$@"; do
       name="${pair%%=*}" path="${pair#*=}"
-      start_one "$scenario" "$name" "$path" >>"$scratch/results-$scenario-$name"
+      # The last start also stays open until the engines' collectors have run (SETTLE seconds).
+      QUENBY_SETTLE_MS=$([ "$run" = "$runs" ] && echo $((${SETTLE:-20} * 1000)) || echo 0) \
+        start_one "$scenario" "$name" "$path" >>"$scratch/results-$scenario-$name"
     done
   done
 }
@@ -129,6 +133,10 @@ for (const line of lines) {
   const last = runs[runs.length - 1];
   console.log(`${pad} last start, PSS/RSS and CPU by process: ` +
     last.processes.map((p) => `${p.name} ${Math.round(p.pss)}/${Math.round(p.rss)} MB ${Math.round(p.cpu)} ms`).join('; '));
+  if (last.settled) {
+    console.log(`${pad} last start, ${Math.round(last.settled.after / 1000)} s after ready: PSS ${Math.round(last.settled.pss)} MB (` +
+      last.settled.processes.map((p) => `${p.name} ${Math.round(p.pss)}`).join(', ') + ')');
+  }
   const pages = runs.map((run) => run.report && run.report.page).filter(Boolean);
   if (pages.length) {
     const from = (key) => ms(median(pages.map((page) => page[key]))).trim();
