@@ -14,6 +14,7 @@ import { browserQuery, initialFilters, type BrowserFilters } from './filters';
 import { JournalCalendar } from './JournalCalendar';
 import { JournalList } from './JournalList';
 import { JournalManager } from './JournalManager';
+import { sameEntries } from './same-entries';
 import {
   fillManagerForm,
   initialManagerForm,
@@ -139,7 +140,12 @@ export function JournalBrowser() {
     () => queryEntries(browserQuery(shown.journalId, shown.search, shown.filters)),
     [queryEntries, shown],
   );
-  const listed = result.entries;
+  // A result that lists the same entries as the one drawn is that one: the calendar or the list
+  // then has nothing to draw again (early keys over a long journal find every entry, and keys
+  // after a search that found nothing keep finding nothing).
+  const [kept, setKept] = useState(result.entries);
+  const listed = sameEntries(kept, result.entries) ? kept : result.entries;
+  if (listed !== kept) setKept(listed);
 
   const looks = useMemo(() => journalLooks(journals), [journals]);
   const counts = useMemo(() => {

@@ -19,6 +19,7 @@ import {
 } from './calendar-grid';
 import { lookOf, monthDay, weekdayMonthDay, type JournalLook } from './display';
 import { FlagBadges, JournalDot } from './FlagBadges';
+import { sameEntries } from './same-entries';
 
 const weekdays = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
 
@@ -91,14 +92,6 @@ const DayCell = memo(function DayCell({
     </button>
   );
 }, sameCell);
-
-/** Whether two lists hold the same entries in the same order. */
-function sameEntries(a: readonly Entry[], b: readonly Entry[]): boolean {
-  if (a === b) return true;
-  if (a.length !== b.length) return false;
-  for (let index = 0; index < a.length; index += 1) if (a[index] !== b[index]) return false;
-  return true;
-}
 
 // A new result mostly leaves a day's entries as they were: such a day is not drawn again.
 function sameCell(previous: DayCellProps, next: DayCellProps): boolean {
