@@ -21,6 +21,26 @@ using Json = nlohmann::json;
 
 constexpr std::size_t kLargeAnswer = 1 << 20;
 
+// A text as the page's string, made straight from its UTF-8 bytes.
+JSCValue* page_text(JSCContext* context, std::string_view text) {
+  GBytes* bytes = g_bytes_new_static(text.data(), text.size());
+  JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
+  g_bytes_unref(bytes);
+  return value;
+}
+
+// Defines `item` as an own data property of `object`, as JSON.parse would make it (a key such as
+// "__proto__" stays an ordinary property), and lets go of `item`.
+void define_member(JSCValue* object, const std::string& key, JSCValue* item) {
+  jsc_value_object_define_property_data(
+      object, key.c_str(),
+      static_cast<JSCValuePropertyFlags>(JSC_VALUE_PROPERTY_CONFIGURABLE |
+                                         JSC_VALUE_PROPERTY_ENUMERABLE |
+                                         JSC_VALUE_PROPERTY_WRITABLE),
+      item);
+  g_object_unref(item);
+}
+
 // Builds the page's value directly from the host's JSON: no JSON text is written here and
 // parsed again in the page, which matters for the start-up read of every stored value.
 JSCValue* to_page_value(JSCContext* context, const Json& json) {
@@ -31,13 +51,8 @@ JSCValue* to_page_value(JSCContext* context, const Json& json) {
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
       return jsc_value_new_number(context, json.get<double>());
-    case Json::value_t::string: {
-      const auto& text = json.get_ref<const std::string&>();
-      GBytes* bytes = g_bytes_new_static(text.data(), text.size());
-      JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
-      g_bytes_unref(bytes);
-      return value;
-    }
+    case Json::value_t::string:
+      return page_text(context, json.get_ref<const std::string&>());
     case Json::value_t::array: {
       JSCValue* array = jsc_value_new_array(context, G_TYPE_NONE);
       guint index = 0;
@@ -51,16 +66,7 @@ JSCValue* to_page_value(JSCContext* context, const Json& json) {
     case Json::value_t::object: {
       JSCValue* object = jsc_value_new_object(context, nullptr, nullptr);
       for (const auto& [key, member] : json.items()) {
-        JSCValue* item = to_page_value(context, member);
-        // Defined as own data properties, as JSON.parse would make them (a key such as
-        // "__proto__" stays an ordinary property).
-        jsc_value_object_define_property_data(
-            object, key.c_str(),
-            static_cast<JSCValuePropertyFlags>(JSC_VALUE_PROPERTY_CONFIGURABLE |
-                                               JSC_VALUE_PROPERTY_ENUMERABLE |
-                                               JSC_VALUE_PROPERTY_WRITABLE),
-            item);
-        g_object_unref(item);
+        define_member(object, key, to_page_value(context, member));
       }
       return object;
     }
@@ -100,9 +106,7 @@ JSCValue* to_pieces(JSCContext* context, const std::string& text) {
   JSCValue* array = jsc_value_new_array(context, G_TYPE_NONE);
   guint index = 0;
   for (const auto piece : ascii_run_pieces(text, kPieceRun)) {
-    GBytes* bytes = g_bytes_new_static(piece.data(), piece.size());
-    JSCValue* item = jsc_value_new_string_from_bytes(context, bytes);
-    g_bytes_unref(bytes);
+    JSCValue* item = page_text(context, piece);
     jsc_value_object_set_property_at_index(array, index++, item);
     g_object_unref(item);
   }
@@ -113,15 +117,9 @@ JSCValue* to_page_value_in_pieces(JSCContext* context, const Json& json) {
   if (json.is_string()) return to_pieces(context, json.get_ref<const std::string&>());
   JSCValue* object = jsc_value_new_object(context, nullptr, nullptr);
   for (const auto& [key, member] : json.items()) {
-    JSCValue* item = worth_piecing(member) ? to_pieces(context, member.get_ref<const std::string&>())
-                                           : to_page_value(context, member);
-    jsc_value_object_define_property_data(
-        object, key.c_str(),
-        static_cast<JSCValuePropertyFlags>(JSC_VALUE_PROPERTY_CONFIGURABLE |
-                                           JSC_VALUE_PROPERTY_ENUMERABLE |
-                                           JSC_VALUE_PROPERTY_WRITABLE),
-        item);
-    g_object_unref(item);
+    define_member(object, key,
+                  worth_piecing(member) ? to_pieces(context, member.get_ref<const std::string&>())
+                                        : to_page_value(context, member));
   }
   return object;
 }
