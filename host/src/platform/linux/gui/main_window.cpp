@@ -150,7 +150,15 @@ WebKitWebContext* make_web_context(const MainWindowConfig& config) {
   const std::string cache = (config.web_data_folder / "cache").string();
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  // The web process checks its memory use by reading its own memory map, which after a long
+  // journal opens takes it 100-150 ms; every 30 s (the default) that is about 0.4 % of a core
+  // spent while the user only reads. One page of known size needs no such watch: every 2 min.
+  WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_poll_interval(memory, 120.0);
+  auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager",
+                                                  manager, "memory-pressure-settings", memory,
+                                                  nullptr));
+  webkit_memory_pressure_settings_free(memory);
   g_object_unref(manager);
   // One page, no browsing: keep the caches small.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
