@@ -271,7 +271,7 @@ journal_everyday=(122 151)
 journal_work=(122 191)
 journal_all=(117 92)
 day_entry=(1107 328)
-list_first_row=(640 330)
+list_first_row=(640 300)
 new_title=(522 184)
 new_body=(390 240)
 save_entry=(1196 34)
@@ -358,7 +358,7 @@ report "list: scroll one wheel step" "$scratch/m"
 shot 06-journal-list
 xdotool mousemove 2 2
 : >"$scratch/m"
-for _ in 1 2 3 4 5 6; do xdotool mousemove --window "$window" 640 500 click 4 mousemove 2 2; sleep 0.2; done
+for _ in $(seq 1 12); do xdotool mousemove --window "$window" 640 500 click 4 mousemove 2 2; sleep 0.2; done
 sleep 1
 
 measure "$scratch/m" "click ${list_first_row[*]}"; report "entry: opened from the list" "$scratch/m"
