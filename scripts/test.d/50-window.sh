@@ -2,11 +2,12 @@
 # The real window under Xvfb, in a private D-Bus session with a new keyring and an empty data
 # folder, as a new user starts: starts Quenby, waits until the interface replaced the boot
 # screen, checks the window and a screenshot, visits the journal, closes it (SIGTERM takes the
-# close button's road), adds a long entry with characters beyond ASCII through serve mode, and
-# starts it again to see that the web view's local storage persisted
+# close button's road), adds an entry of over a megabyte with characters beyond ASCII through
+# serve mode, and starts it again to see that the web view's local storage persisted
 # and that the journal written at the first start opens from the vault: the sample entries are
-# on screen and nothing fell back to the web view's own storage. Screenshots land in
-# build/window-test/.
+# on screen and nothing fell back to the web view's own storage. The second start then saves an
+# entry, and once the window is closed serve mode reads the list back from the vault. Screenshots
+# land in build/window-test/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 program="${QUENBY_BIN:-$root/build/default/quenby}"
@@ -136,38 +137,52 @@ close_window
 # Long texts reach the page in pieces (ASCII runs apart from the rest), so the next start must
 # join them back exactly.
 long_title='Café au lait — déjà vu 🌿'
-"$program" --serve >"$shots/serve.out" 2>"$shots/serve.err" &
-serve_pid=$!
-serve_url=""
-for _ in $(seq 1 200); do
-  serve_url="$(grep -a '^QUENBY_SERVE_URL=' "$shots/serve.out" | cut -d= -f2- || true)"
-  [ -n "$serve_url" ] && break
-  sleep 0.05
-done
-[ -n "$serve_url" ] || { cat "$shots/serve.err" >&2; fail "serve mode did not start"; }
-node --input-type=module -e '
-  const url = new URL(process.argv[1]);
-  const token = new URLSearchParams(url.hash.slice(1)).get("token") ?? "";
-  const call = async (command, args) => {
-    const response = await fetch(new URL("/ipc/" + command, url.origin), {
-      method: "POST",
-      headers: { "Content-Type": "application/json", "X-Quenby-Token": token },
-      body: JSON.stringify(args),
-    });
-    if (!response.ok) throw new Error(command + ": " + response.status + " " + (await response.text()));
-    return response.json();
-  };
+saved_title='Saved from the window'
+# Runs a script against serve mode on this data folder: `call(command, args)` and the node
+# arguments after the script are at hand.
+with_serve() {
+  local script="$1"
+  shift
+  "$program" --serve >"$shots/serve.out" 2>"$shots/serve.err" &
+  serve_pid=$!
+  local serve_url=""
+  for _ in $(seq 1 200); do
+    serve_url="$(grep -a '^QUENBY_SERVE_URL=' "$shots/serve.out" | cut -d= -f2- || true)"
+    [ -n "$serve_url" ] && break
+    sleep 0.05
+  done
+  [ -n "$serve_url" ] || { cat "$shots/serve.err" >&2; fail "serve mode did not start"; }
+  local status=0
+  node --input-type=module -e '
+    const url = new URL(process.argv[1]);
+    const token = new URLSearchParams(url.hash.slice(1)).get("token") ?? "";
+    globalThis.call = async (command, args) => {
+      const response = await fetch(new URL("/ipc/" + command, url.origin), {
+        method: "POST",
+        headers: { "Content-Type": "application/json", "X-Quenby-Token": token },
+        body: JSON.stringify(args),
+      });
+      if (!response.ok) throw new Error(command + ": " + response.status + " " + (await response.text()));
+      return response.json();
+    };
+    // Over a megabyte, so the window reads it in pieces and writes it back in parts.
+    globalThis.longBody = "<p>" + ("A long quiet paragraph. ".repeat(60) + "Naïve café, über 🌿 — ").repeat(900) + "</p>";
+    await import("data:text/javascript," + encodeURIComponent(process.argv[2]));
+  ' "$serve_url" "$script" "$@" || status=$?
+  kill -TERM "$serve_pid"
+  wait "$serve_pid" || true
+  return "$status"
+}
+
+with_serve '
   const key = "norv.entries.v1";
   const stored = await call("quenby_read_storage_values", { keys: [key] });
   const entries = JSON.parse(stored[key]);
   const now = new Date().toISOString();
-  const paragraph = "A long quiet paragraph. ".repeat(60) + "Naïve café, über 🌿 — ";
-  entries.push({ ...entries[0], id: "window-test-long", title: process.argv[2], date: now,
-    createdAt: now, updatedAt: now, body: "<p>" + paragraph.repeat(60) + "</p>" });
+  entries.push({ ...entries[0], id: "window-test-long", title: process.argv[3], date: now,
+    createdAt: now, updatedAt: now, body: longBody });
   await call("quenby_write_storage_value", { key, value: JSON.stringify(entries) });
-' "$serve_url" "$long_title" || fail "could not add the long entry through serve mode"
-kill -TERM "$serve_pid"
-wait "$serve_pid" || true
+' "$long_title" || fail "could not add the long entry through serve mode"
 
 # --- Second start: the web view's local storage is still there ---------------------------------
 start_window "$shots/second.log"
@@ -178,9 +193,38 @@ route_field text | grep -qF "$long_title" ||
   fail "the long entry's title did not come back whole: $(route_field text | head -c 400)"
 echo "second start journal: storage $(route_field storage)"
 import -window root "$shots/second-screen.png"
+
+# Save Entry from the window: the list, now over a megabyte, goes to the vault in parts, with its
+# text beside each command.
+window="$(xdotool search --onlyvisible --class com.wrenfield.quenby | head -n 1)"
+entries_file="$XDG_DATA_HOME/com.wrenfield.quenby/vault/bm9ydi5lbnRyaWVzLnYx.json"
+before="$(stat -c %Y.%s "$entries_file")"
+xdotool mousemove --window "$window" 30 205 click 1
+sleep 2
+xdotool mousemove --window "$window" 522 184 click 1
+sleep 0.5
+xdotool type --delay 40 "$saved_title"
+sleep 1
+xdotool mousemove --window "$window" 1196 34 click 1
+for _ in $(seq 1 300); do
+  [ "$(stat -c %Y.%s "$entries_file")" != "$before" ] && break
+  sleep 0.1
+done
+[ "$(stat -c %Y.%s "$entries_file")" != "$before" ] || fail "Save Entry did not write the entry list"
+sleep 1
+import -window root "$shots/second-saved.png"
 # A page without unsaved changes lets the close button end the program at once.
 # shellcheck disable=SC2046  # pkg-config's flags are meant to split into words
 gcc -O1 -o "$shots/close-request" "$root/scripts/support/close-request.c" $(pkg-config --cflags --libs x11)
 close_window button
 [ -d "$XDG_DATA_HOME/com.wrenfield.quenby/webview" ] || fail "no web view data in the app's data folder"
+
+# After the window is gone, the vault holds the saved entry and the long one, byte for byte.
+with_serve '
+  const key = "norv.entries.v1";
+  const entries = JSON.parse((await call("quenby_read_storage_values", { keys: [key] }))[key]);
+  const long = entries.find((entry) => entry.id === "window-test-long");
+  if (!long || long.title !== process.argv[3] || long.body !== longBody) throw new Error("the long entry changed");
+  if (!entries.some((entry) => entry.title === process.argv[4])) throw new Error("the saved entry is missing");
+' "$long_title" "$saved_title" || fail "the vault does not hold what the window saved"
 echo "window test passed"

@@ -29,35 +29,47 @@ bool have_avx2() {
 }
 #endif
 
+// The first byte at or after `p` that is not ASCII, or `end`: wide steps while they last, then
+// eight bytes at a time, then one.
+const unsigned char* skip_ascii(const unsigned char* p, const unsigned char* end) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+#if defined(__x86_64__)
+  if (end - p >= 64 && have_avx2()) p = skip_ascii_avx2(p, end);
+#endif
+  while (end - p >= 32) {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::uint64_t c = 0;
+    std::uint64_t d = 0;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + 8, 8);
+    std::memcpy(&c, p + 16, 8);
+    std::memcpy(&d, p + 24, 8);
+    if (((a | b | c | d) & kHigh) != 0) break;
+    p += 32;
+  }
+  while (end - p >= 8) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, p, 8);
+    if ((chunk & kHigh) != 0) break;
+    p += 8;
+  }
+  while (p < end && *p < 0x80) ++p;
+  return p;
+}
+
 }  // namespace
+
+bool is_ascii(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  return skip_ascii(p, p + bytes.size()) == p + bytes.size();
+}
 
 bool is_valid_utf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = p + bytes.size();
   while (p < end) {
-    // Fast path over plain ASCII: wide steps while they last, then eight bytes at a time.
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-#if defined(__x86_64__)
-    if (end - p >= 64 && have_avx2()) p = skip_ascii_avx2(p, end);
-#endif
-    while (end - p >= 32) {
-      std::uint64_t a = 0;
-      std::uint64_t b = 0;
-      std::uint64_t c = 0;
-      std::uint64_t d = 0;
-      std::memcpy(&a, p, 8);
-      std::memcpy(&b, p + 8, 8);
-      std::memcpy(&c, p + 16, 8);
-      std::memcpy(&d, p + 24, 8);
-      if (((a | b | c | d) & kHigh) != 0) break;
-      p += 32;
-    }
-    while (end - p >= 8) {
-      std::uint64_t chunk = 0;
-      std::memcpy(&chunk, p, 8);
-      if ((chunk & kHigh) != 0) break;
-      p += 8;
-    }
+    p = skip_ascii(p, end);
     if (p >= end) break;
     const unsigned char c = *p;
     if (c < 0x80) {

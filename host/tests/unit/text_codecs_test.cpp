@@ -148,6 +148,7 @@ TEST(Utf8, ValidationAtEveryOffset) {
       for (const std::size_t after : {0, 1, 7, 40}) {
         const std::string text = std::string(before, 'a') + std::string(c.piece) + std::string(after, 'b');
         ASSERT_EQ(is_valid_utf8(text), c.valid) << c.piece << " at " << before << "+" << after;
+        ASSERT_EQ(is_ascii(text), c.piece == "plain") << c.piece << " at " << before << "+" << after;
       }
     }
   }

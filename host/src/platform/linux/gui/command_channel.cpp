@@ -84,22 +84,16 @@ constexpr std::size_t kPieceRun = 1 << 10;
 bool worth_piecing(const Json& json) {
   if (!json.is_string()) return false;
   const auto& text = json.get_ref<const std::string&>();
-  return text.size() >= kPiecedText &&
-         std::any_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return text.size() >= kPiecedText && !is_ascii(text);
 }
 
-// Whether the answer is a text, or an object of texts and nulls, with a text worth piecing: the
-// shapes in which the page can tell a list of pieces from any other value.
-bool answer_in_pieces(const Json& json) {
-  if (json.is_string()) return worth_piecing(json);
+// Only a text, or an object of texts and nulls, can come in pieces: in those shapes the page can
+// tell a list of pieces from any other value.
+bool pieceable_shape(const Json& json) {
+  if (json.is_string()) return true;
   if (!json.is_object()) return false;
-  bool any = false;
-  for (const auto& member : json) {
-    if (!member.is_string() && !member.is_null()) return false;
-    any = any || worth_piecing(member);
-  }
-  return any;
+  return std::all_of(json.begin(), json.end(),
+                     [](const Json& member) { return member.is_string() || member.is_null(); });
 }
 
 JSCValue* to_pieces(JSCContext* context, const std::string& text) {
@@ -113,14 +107,17 @@ JSCValue* to_pieces(JSCContext* context, const std::string& text) {
   return array;
 }
 
-JSCValue* to_page_value_in_pieces(JSCContext* context, const Json& json) {
-  if (json.is_string()) return to_pieces(context, json.get_ref<const std::string&>());
+// The page's value with every text worth it in pieces; `pieced` tells whether any was. Each text
+// is looked at once.
+JSCValue* to_page_value_in_pieces(JSCContext* context, const Json& json, bool& pieced) {
+  const auto value_of = [&](const Json& member) {
+    if (!worth_piecing(member)) return to_page_value(context, member);
+    pieced = true;
+    return to_pieces(context, member.get_ref<const std::string&>());
+  };
+  if (json.is_string()) return value_of(json);
   JSCValue* object = jsc_value_new_object(context, nullptr, nullptr);
-  for (const auto& [key, member] : json.items()) {
-    define_member(object, key,
-                  worth_piecing(member) ? to_pieces(context, member.get_ref<const std::string&>())
-                                        : to_page_value(context, member));
-  }
+  for (const auto& [key, member] : json.items()) define_member(object, key, value_of(member));
   return object;
 }
 
@@ -129,12 +126,13 @@ JSCValue* to_page_value_in_pieces(JSCContext* context, const Json& json) {
 // answer whose long texts come in pieces carries `pieces: true`.
 JSCValue* answer_value(JSCContext* context, const CommandReply& reply) {
   const bool ok = reply.status == ReplyStatus::ok;
-  const bool pieces = ok && answer_in_pieces(reply.value);
+  bool pieces = false;
   JSCValue* answer = jsc_value_new_object(context, nullptr, nullptr);
   JSCValue* flag = jsc_value_new_boolean(context, ok ? TRUE : FALSE);
-  JSCValue* payload = pieces ? to_page_value_in_pieces(context, reply.value)
-                      : ok   ? to_page_value(context, reply.value)
-                             : to_page_value(context, Json(reply.message));
+  JSCValue* payload = !ok ? to_page_value(context, Json(reply.message))
+                      : pieceable_shape(reply.value)
+                          ? to_page_value_in_pieces(context, reply.value, pieces)
+                          : to_page_value(context, reply.value);
   jsc_value_object_set_property(answer, "ok", flag);
   jsc_value_object_set_property(answer, ok ? "value" : "error", payload);
   if (pieces) {
