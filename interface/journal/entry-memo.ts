@@ -6,7 +6,7 @@
 // the index follows the list and its entry objects, not their fields.
 
 import { plainTextFromBody, plainWordsFromBody } from './body-text';
-import type { Entry } from './records';
+import type { Entry, QueryResult } from './records';
 import { normaliseSearchText, trigramSet, trigramWords } from './search-text';
 
 type SearchFields = Pick<Entry, 'title' | 'body' | 'moodIds' | 'topicIds' | 'journalId'>;
@@ -159,6 +159,18 @@ export interface ListIndex {
   readonly orders: Map<string, { order: Int32Array; places: Int32Array }>;
   /** Recent search texts and the store indexes (ascending) whose search text holds them. */
   readonly matches: Map<string, Int32Array>;
+  /** Recent query results, most recent last, with what they were made from. */
+  readonly results: KnownResult[];
+}
+
+/**
+ * A query result remembered with its inputs: the search matches it was filtered from (the very
+ * array, none without a search text) and the filters, sort and limit as one key.
+ */
+export interface KnownResult {
+  readonly matches: Int32Array | undefined;
+  readonly filters: string;
+  readonly result: QueryResult;
 }
 
 const listIndexes = new WeakMap<readonly Entry[], ListIndex>();
@@ -195,6 +207,7 @@ export function listIndex(entries: readonly Entry[]): ListIndex {
     search: undefined,
     orders: new Map(),
     matches: new Map(),
+    results: [],
   };
   listIndexes.set(entries, index);
   return index;

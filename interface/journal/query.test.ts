@@ -163,6 +163,48 @@ describe('queryEntries search text', () => {
     }
   });
 
+  it('answers a remembered or narrowed query exactly as a fresh one, across keys and filters', () => {
+    const { entries } = generateJournal(400, 40, 17);
+    const word = entrySearchText(entries[9]!).split(' ')[2]!;
+    expect(entries.every((item) => entrySearchText(item).includes('e'))).toBe(true);
+    const steps: QueryOptions[] = [
+      {},
+      // A text found in every entry, then narrowing from it.
+      ...[1, 2, 3, 4].map((length) => ({ text: `e${word}`.slice(0, length) })),
+      ...[1, 2, 3].map((length) => ({ text: word.slice(0, length) })),
+      { text: word },
+      { text: `${word} ` },
+      { text: word, visibility: 'private' },
+      { text: word.slice(0, 2), visibility: 'private' },
+      { text: word.slice(0, 2), visibility: 'notPrivate', sort: 'title' },
+      { text: word.slice(0, 2), journalId: 'j-work', sort: 'title' },
+      { text: word.slice(0, 2) },
+      { text: word.slice(0, 1) },
+      { text: 'e' },
+      {},
+      { journalId: 'j-work' },
+      { text: 'zzz' },
+      { text: 'zzzz' },
+      { text: 'e', limit: 5 },
+      { text: 'e' },
+    ];
+    for (const step of steps) {
+      // A copy of the list has an index of its own, with nothing remembered.
+      const fresh = queryEntries([...entries], step);
+      const answered = queryEntries(entries, step);
+      const label = JSON.stringify(step);
+      expect(ids(answered.entries), label).toEqual(ids(fresh.entries));
+      expect(answered.total, label).toBe(fresh.total);
+      expect(answered.counts, label).toEqual(fresh.counts);
+    }
+    // The screens rely on identity: what finds the same entries under the same filters is the
+    // same result, so nothing is drawn again.
+    expect(queryEntries(entries, { text: 'e' }).entries).toBe(queryEntries(entries).entries);
+    const erased = queryEntries(entries, { text: word.slice(0, 2) });
+    queryEntries(entries, { text: word.slice(0, 3) });
+    expect(queryEntries(entries, { text: word.slice(0, 2) })).toBe(erased);
+  });
+
   it('follows an entry replaced in the same list', () => {
     const list = [entry({ id: 'a', body: 'first words' }), entry({ id: 'b', body: 'other' })];
     expect(ids(queryEntries(list, { text: 'first' }).entries)).toEqual(['a']);

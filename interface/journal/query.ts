@@ -210,11 +210,61 @@ function countsOf(entries: readonly Entry[], passed: readonly number[]): QueryCo
   };
 }
 
-/** Filters, counts, sorts and limits `entries`; the list itself is left as it is. */
+// Results remembered per list. A result follows from the search matches and the filters alone,
+// so a key that finds the entries the last one found (the same matches array), erasing back to
+// an earlier text, or going back to an earlier journal or filter hands out the result already
+// made, and the screens can tell by its identity that there is nothing to draw again.
+const rememberedResults = 8;
+
+function filtersKey(query: NormalisedQuery): string {
+  return [
+    query.journalId,
+    query.moodIds.join('\u0001'),
+    query.topicIds.join('\u0001'),
+    query.from,
+    query.to,
+    query.visibility,
+    query.aiAccess,
+    query.locked,
+    query.sort,
+    query.limit,
+  ].join('\u0000');
+}
+
+/**
+ * Filters, counts, sorts and limits `entries`; the list itself is left as it is. The same query
+ * over the same list may answer with the same result object, so its entry list must not be
+ * changed by the caller.
+ */
 export function queryEntries(entries: readonly Entry[], options: QueryOptions = {}): QueryResult {
   const query = normaliseQueryOptions(options);
   const index = listIndex(entries);
-  const candidates = query.text === '' ? undefined : searchMatches(index, query.text);
+  const matches = query.text === '' ? undefined : searchMatches(index, query.text);
+  // A text found in every entry leaves the same entries as no text at all (the first letters
+  // typed over a long journal), and so the same result.
+  const candidates = matches && matches.length === index.entries.length ? undefined : matches;
+  const filters = filtersKey(query);
+  const { results } = index;
+  for (let at = results.length - 1; at >= 0; at -= 1) {
+    const known = results[at]!;
+    if (known.matches === candidates && known.filters === filters) {
+      results.splice(at, 1);
+      results.push(known);
+      return known.result;
+    }
+  }
+  const result = runQuery(index, query, candidates);
+  results.push({ matches: candidates, filters, result });
+  if (results.length > rememberedResults) results.shift();
+  return result;
+}
+
+function runQuery(
+  index: ListIndex,
+  query: NormalisedQuery,
+  candidates: Int32Array | undefined,
+): QueryResult {
+  const { entries } = index;
   // Store indexes that passed, ascending.
   const passed: number[] = [];
   if (candidates) {

@@ -25,7 +25,8 @@ export function entrySearchText(entry: SearchFields): string {
 
 // Search texts remembered per list, with what they found. Typing narrows: a text that holds an
 // earlier one can only be in the entries that held that one, so each keystroke scans what the
-// last one found; erasing goes back to texts already found.
+// last one found; erasing goes back to texts already found. Two texts that find the same entries
+// share one array.
 const rememberedSearches = 24;
 
 /** The store indexes (ascending) of the entries whose search text holds `normalisedText`. */
@@ -56,7 +57,10 @@ export function searchMatches(index: ListIndex, normalisedText: string): Int32Ar
       kept += 1;
     }
   }
-  const result = found.slice(0, kept);
+  // Every candidate still matching is the common case while typing over a long journal (the
+  // first letters are everywhere): the earlier answer itself is the answer, so a query can tell
+  // at a glance that nothing changed.
+  const result = candidates && kept === candidates.length ? candidates : found.slice(0, kept);
   matches.set(normalisedText, result);
   if (matches.size > rememberedSearches) matches.delete(matches.keys().next().value!);
   return result;

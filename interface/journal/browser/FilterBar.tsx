@@ -81,6 +81,93 @@ const DateChoice = memo(function DateChoice({
   );
 });
 
+// The "Filters" button and its panel, apart from the search field: a key typed there leaves the
+// panel and its layers as they are.
+const FilterPanel = memo(function FilterPanel({
+  filters,
+  onFilters,
+}: {
+  filters: BrowserFilters;
+  onFilters(change: FiltersChange): void;
+}) {
+  const count = activeFilterCount(filters);
+  const change = useCallback(
+    (name: FilterName, value: string) =>
+      onFilters((current) => ({ ...current, [name]: value }) as BrowserFilters),
+    [onFilters],
+  );
+  return (
+    <Popover
+      align="end"
+      label="Filters"
+      className="q-filters"
+      trigger={
+        <button
+          type="button"
+          className={`q-filterbar__button${count > 0 ? ' is-active' : ''}`}
+          aria-label={count > 0 ? `Filters, ${count} active` : 'Filters'}
+        >
+          <SlidersHorizontal size={15} strokeWidth={1.75} aria-hidden="true" />
+          Filters
+          {count > 0 && (
+            <span className="q-filterbar__badge" data-testid="filter-badge">
+              {count}
+            </span>
+          )}
+        </button>
+      }
+    >
+      <div className="q-filters__head">
+        <div>
+          <h2 className="q-filters__title">Filters</h2>
+          <p className="q-filters__line">Narrow the journal without crowding the page.</p>
+        </div>
+        {count > 0 && (
+          <button
+            type="button"
+            className="q-button q-button--quiet q-filters__reset"
+            onClick={() => onFilters(initialFilters)}
+          >
+            Reset
+          </button>
+        )}
+      </div>
+      <div className="q-filters__grid">
+        <DateChoice name="from" label="From" value={filters.from} onChange={change} />
+        <DateChoice name="to" label="To" value={filters.to} onChange={change} />
+        <Choice
+          name="privacy"
+          label="Privacy"
+          options={privacyOptions}
+          value={filters.privacy}
+          onChange={change}
+        />
+        <Choice
+          name="aiAccess"
+          label="AI access"
+          options={aiAccessOptions}
+          value={filters.aiAccess}
+          onChange={change}
+        />
+        <Choice
+          name="lockState"
+          label="Lock state"
+          options={lockStateOptions}
+          value={filters.lockState}
+          onChange={change}
+        />
+        <Choice
+          name="sort"
+          label="Sort"
+          options={sortOptions}
+          value={filters.sort}
+          onChange={change}
+        />
+      </div>
+    </Popover>
+  );
+});
+
 /** The search field, the filter panel, "Clear" and the line that says what is shown. */
 export const FilterBar = memo(function FilterBar({
   search,
@@ -91,13 +178,7 @@ export const FilterBar = memo(function FilterBar({
   shown,
   total,
 }: FilterBarProps) {
-  const count = activeFilterCount(filters);
   const clearable = canClear(search, filters);
-  const change = useCallback(
-    (name: FilterName, value: string) =>
-      onFilters((current) => ({ ...current, [name]: value }) as BrowserFilters),
-    [onFilters],
-  );
   return (
     <div className="q-filterbar">
       <div className="q-filterbar__row">
@@ -114,74 +195,7 @@ export const FilterBar = memo(function FilterBar({
             autoComplete="off"
           />
         </label>
-        <Popover
-          align="end"
-          label="Filters"
-          className="q-filters"
-          trigger={
-            <button
-              type="button"
-              className={`q-filterbar__button${count > 0 ? ' is-active' : ''}`}
-              aria-label={count > 0 ? `Filters, ${count} active` : 'Filters'}
-            >
-              <SlidersHorizontal size={15} strokeWidth={1.75} aria-hidden="true" />
-              Filters
-              {count > 0 && (
-                <span className="q-filterbar__badge" data-testid="filter-badge">
-                  {count}
-                </span>
-              )}
-            </button>
-          }
-        >
-          <div className="q-filters__head">
-            <div>
-              <h2 className="q-filters__title">Filters</h2>
-              <p className="q-filters__line">Narrow the journal without crowding the page.</p>
-            </div>
-            {count > 0 && (
-              <button
-                type="button"
-                className="q-button q-button--quiet q-filters__reset"
-                onClick={() => onFilters(initialFilters)}
-              >
-                Reset
-              </button>
-            )}
-          </div>
-          <div className="q-filters__grid">
-            <DateChoice name="from" label="From" value={filters.from} onChange={change} />
-            <DateChoice name="to" label="To" value={filters.to} onChange={change} />
-            <Choice
-              name="privacy"
-              label="Privacy"
-              options={privacyOptions}
-              value={filters.privacy}
-              onChange={change}
-            />
-            <Choice
-              name="aiAccess"
-              label="AI access"
-              options={aiAccessOptions}
-              value={filters.aiAccess}
-              onChange={change}
-            />
-            <Choice
-              name="lockState"
-              label="Lock state"
-              options={lockStateOptions}
-              value={filters.lockState}
-              onChange={change}
-            />
-            <Choice
-              name="sort"
-              label="Sort"
-              options={sortOptions}
-              value={filters.sort}
-              onChange={change}
-            />
-          </div>
-        </Popover>
+        <FilterPanel filters={filters} onFilters={onFilters} />
         {/* Always in the row, hidden while there is nothing to clear: the first key typed then
             shows it without laying out and repainting everything below the row. */}
         <button

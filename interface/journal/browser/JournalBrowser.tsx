@@ -1,5 +1,5 @@
 import { CalendarDays, List } from 'lucide-react';
-import { useCallback, useDeferredValue, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { SegmentedControl } from '../../ui/primitives/segmented';
 import { useJournals } from '../store/use-journals';
 import type { Entry, Journal } from '../records';
@@ -107,13 +107,12 @@ export function JournalBrowser() {
   }, []);
   const closeManager = useCallback(() => setManagedId(null), [setManagedId]);
 
-  // The search field answers at once; its result follows as soon as the browser is free, and a
-  // newer keystroke replaces a result not yet drawn. A journal or filter chosen is drawn with
-  // its result in one go: two passes would repaint most of the screen twice.
-  const deferredSearch = useDeferredValue(search);
-  const deferred = useMemo(
-    () => ({ journalId: selectedJournal, search: deferredSearch, filters }),
-    [selectedJournal, deferredSearch, filters],
+  // A key in the search field, like a journal or filter chosen, is drawn with its result in one
+  // pass: the query takes a few milliseconds, while a second pass would repaint the screen a
+  // second time, which in the desktop window costs more than the query itself.
+  const wanted = useMemo(
+    () => ({ journalId: selectedJournal, search, filters }),
+    [selectedJournal, search, filters],
   );
   // Searching needs every entry's search text. They are made in short slices once the screen is
   // drawn; a search typed before they are all there keeps the last result until they are, rather
@@ -130,12 +129,12 @@ export function JournalBrowser() {
     };
   }, [entries]);
   const searchRuns =
-    normaliseSearchText(deferred.search) === '' ||
+    normaliseSearchText(wanted.search) === '' ||
     searchReadyFor === entries ||
     searchIsReady(entries);
-  const [lastRun, setLastRun] = useState(deferred);
-  if (searchRuns && lastRun !== deferred) setLastRun(deferred);
-  const shown = searchRuns ? deferred : lastRun;
+  const [lastRun, setLastRun] = useState(wanted);
+  if (searchRuns && lastRun !== wanted) setLastRun(wanted);
+  const shown = searchRuns ? wanted : lastRun;
   const result = useMemo(
     () => queryEntries(browserQuery(shown.journalId, shown.search, shown.filters)),
     [queryEntries, shown],
