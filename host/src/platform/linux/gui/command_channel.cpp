@@ -324,21 +324,12 @@ void CommandChannel::take(Message message) {
   const auto answer_on_main = [reply, context, answered](CommandReply answer) {
     if (answered->exchange(true)) return;
     post_to_main_thread([reply, context, answer = std::move(answer)]() mutable {
-      const bool large = is_large(answer.value);
-      if (large) {
-        // A large answer (the start-up read) is built in a script engine of its own, dropped as
-        // soon as it is sent: in the window's shared engine its megabytes would wait for a
-        // collection that comes at some random moment later, costing a burst of work then.
-        JSCContext* own = jsc_context_new();
-        send_answer(reply, own, answer);
-        g_object_unref(own);
-      } else {
-        send_answer(reply, context, answer);
-      }
+      send_answer(reply, context, answer);
       webkit_script_message_reply_unref(reply);
       g_object_unref(context);
+      const bool large = is_large(answer.value);
       answer = CommandReply{};
-      // A large answer comes alone: its megabytes go back at once.
+      // A large answer (the start-up read) comes alone: its megabytes go back at once.
       if (large) malloc_trim(0);
     });
   };
