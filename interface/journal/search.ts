@@ -25,9 +25,11 @@ export function entrySearchText(entry: SearchFields): string {
 
 // Search texts remembered per list, with what they found. Typing narrows: a text that holds an
 // earlier one can only be in the entries that held that one, so each keystroke scans what the
-// last one found; erasing goes back to texts already found. Two texts that find the same entries
-// share one array.
+// last one found; erasing goes back to texts already found. A text that still finds every entry
+// the text it narrows found shares that text's array.
 const rememberedSearches = 24;
+
+let scratch = new Int32Array(0);
 
 /** The store indexes (ascending) of the entries whose search text holds `normalisedText`. */
 export function searchMatches(index: ListIndex, normalisedText: string): Int32Array {
@@ -46,9 +48,11 @@ export function searchMatches(index: ListIndex, normalisedText: string): Int32Ar
   }
   const { texts, trigrams } = searchColumns(index);
   const mask = trigramMask(normalisedText);
-  // Every keystroke runs this over the whole journal: one array for the answer, no closures.
+  // Every keystroke runs this over the whole journal: no closures, and the answer is gathered in
+  // one buffer kept from key to key, so only what is kept is allocated.
   const count = candidates ? candidates.length : texts.length;
-  const found = new Int32Array(count);
+  if (scratch.length < count) scratch = new Int32Array(count);
+  const found = scratch;
   let kept = 0;
   for (let next = 0; next < count; next += 1) {
     const at = candidates ? candidates[next]! : next;

@@ -1,5 +1,5 @@
 import { CalendarDays, List } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useState } from 'react';
 import { SegmentedControl } from '../../ui/primitives/segmented';
 import { useJournals } from '../store/use-journals';
 import type { Entry, Journal } from '../records';
@@ -56,6 +56,33 @@ const viewOptions = [
 function randomJournalColor(): string {
   return journalColors[Math.floor(Math.random() * journalColors.length)]!;
 }
+
+// The heading and the view switch draw again only when the journal or the view changes, not on
+// every key typed into the search field.
+const BrowserHeader = memo(function BrowserHeader({
+  allJournals,
+  journal,
+  view,
+  onView,
+}: {
+  allJournals: boolean;
+  journal: Journal | undefined;
+  view: BrowserView;
+  onView(view: BrowserView): void;
+}) {
+  return (
+    <header className="q-browser__header">
+      <div className="q-browser__heading">
+        <p className="q-eyebrow">{allJournals ? 'All entries' : 'Journal'}</p>
+        <h1 className="q-display q-browser__title">
+          {journal ? journal.name : "Everything you've written"}
+        </h1>
+        {journal?.description && <p className="q-browser__description">{journal.description}</p>}
+      </div>
+      <SegmentedControl label="View" value={view} options={viewOptions} onValueChange={onView} />
+    </header>
+  );
+});
 
 /**
  * The journal browser: journals with their counts, a month calendar or a month-grouped list of
@@ -237,6 +264,14 @@ export function JournalBrowser() {
     [selecting, chosen, everySelected, confirming, listed, leaveSelection, deleteEntries],
   );
 
+  const chooseView = useCallback(
+    (next: BrowserView) => {
+      setView(next);
+      setManagedId(null);
+    },
+    [setManagedId],
+  );
+
   const journal =
     selectedJournal === 'all' ? undefined : journals.find((item) => item.id === selectedJournal);
 
@@ -253,26 +288,12 @@ export function JournalBrowser() {
       />
 
       <div className="q-browser__main">
-        <header className="q-browser__header">
-          <div className="q-browser__heading">
-            <p className="q-eyebrow">{selectedJournal === 'all' ? 'All entries' : 'Journal'}</p>
-            <h1 className="q-display q-browser__title">
-              {journal ? journal.name : "Everything you've written"}
-            </h1>
-            {journal?.description && (
-              <p className="q-browser__description">{journal.description}</p>
-            )}
-          </div>
-          <SegmentedControl
-            label="View"
-            value={view}
-            options={viewOptions}
-            onValueChange={(next) => {
-              setView(next);
-              setManagedId(null);
-            }}
-          />
-        </header>
+        <BrowserHeader
+          allJournals={selectedJournal === 'all'}
+          journal={journal}
+          view={view}
+          onView={chooseView}
+        />
 
         <FilterBar
           search={search}
