@@ -3,7 +3,7 @@ import type { Editor } from '@tiptap/core';
 import { act, fireEvent, render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { EntryEditor } from './EntryEditor';
-import { typingClass } from './typing-mark';
+import { returningClass, typingClass } from './typing-mark';
 
 afterEach(() => vi.useRealTimers());
 
@@ -174,6 +174,17 @@ describe('the typing mark', () => {
     expect(box.classList.contains(typingClass)).toBe(true);
     act(() => vi.advanceTimersByTime(1));
     expect(box.classList.contains(typingClass)).toBe(false);
+    // It fades back in over 0.14 s: half strength first; a key press meanwhile hides it again.
+    expect(box.classList.contains(returningClass)).toBe(true);
+    act(() => vi.advanceTimersByTime(100));
+    fireEvent.keyDown(view.text(), { key: 'c' });
+    expect([...box.classList].filter((name) => name.startsWith('quenby-editor-'))).toEqual([
+      typingClass,
+    ]);
+    act(() => vi.advanceTimersByTime(420 + 139));
+    expect(box.classList.contains(returningClass)).toBe(true);
+    act(() => vi.advanceTimersByTime(1));
+    expect(box.classList.contains(returningClass)).toBe(false);
     expect(vi.getTimerCount()).toBe(0);
   });
 });
