@@ -2,7 +2,8 @@
 # What the real window costs: Quenby's release build under Xvfb, in a private D-Bus session with
 # its own keyring, over a generated thirty-year journal (10,950 entries). Interactions are driven
 # with xdotool as a person would (search keys, Backspace, filter and month changes, list scroll,
-# title and body keys, opening an entry, saving) and idle periods are measured on every screen.
+# title and body keys, opening an entry, saving) and idle periods are measured on every screen
+# (the new entry also with reflection nudges on, where Tamsel breathes).
 # For each, the CPU time of every process from /proc: the web process, the host, the network
 # process and the rest of the session (X server, D-Bus, keyring, accessibility bus), and the
 # area the window repainted (thousands of pixels, from the X server's damage reports). The same
@@ -411,6 +412,17 @@ done
 click "${sidebar_theme[@]}"
 click "${sidebar_home[@]}"
 sleep 2
+stop_program
+
+# With reflection nudges on, Tamsel breathes on the new-entry screen (the body has the focus).
+NUDGES=1 QUENBY_BIN="$program" node "$seeder" 2>&1
+start_program "$scratch/quenby-nudges.log" "$program"
+find_window Quenby
+sleep 3
+click "${sidebar_new[@]}"
+sleep 1
+shot 15-new-entry-nudges
+report_idle "idle: new entry, nudges on"
 stop_program
 
 # --- The floor: a bare editable page in the same window code --------------------------------------

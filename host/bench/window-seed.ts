@@ -1,5 +1,7 @@
 // Fills a data folder for the window benchmark through the serve mode, the way the interface
 // writes it: the generated thirty-year journal (10,950 entries), its journals, and setup done.
+// With NUDGES=1 it only turns reflection nudges on, with a local model profile, in a folder it
+// filled before.
 //   node window-seed.mjs            (XDG_DATA_HOME names the folder; QUENBY_BIN the program)
 import { ipc, startHost } from '../../interface/e2e/harness';
 import { benchJournals, generateJournal } from '../../interface/journal/bench/generate-journal';
@@ -7,12 +9,27 @@ import { benchJournals, generateJournal } from '../../interface/journal/bench/ge
 const days = Number(process.env.ENTRIES ?? 10_950);
 const host = await startHost(process.env.XDG_DATA_HOME ?? '');
 try {
-  const { entries } = generateJournal(days);
-  const values: Record<string, unknown> = {
-    'norv.aiPrefs': { setupCompleted: true },
-    'norv.journals.v1': benchJournals(),
-    'norv.entries.v1': entries,
+  const nudgesOn = {
+    setupCompleted: true,
+    helpers: {
+      nudges: {
+        enabled: true,
+        provider: 'local',
+        scope: 'themes',
+        trigger: 'manual',
+      },
+    },
+    localProviders: [{ id: 'bench-local', kind: 'ollama', label: 'Local', model: 'llama3.2' }],
   };
+  const { entries } = process.env.NUDGES === '1' ? { entries: [] } : generateJournal(days);
+  const values: Record<string, unknown> =
+    process.env.NUDGES === '1'
+      ? { 'norv.aiPrefs': nudgesOn }
+      : {
+          'norv.aiPrefs': { setupCompleted: true },
+          'norv.journals.v1': benchJournals(),
+          'norv.entries.v1': entries,
+        };
   for (const [key, value] of Object.entries(values)) {
     const answer = await ipc(host, 'quenby_write_storage_value', {
       key,
@@ -20,7 +37,7 @@ try {
     });
     if (answer.status !== 200) throw new Error(`Could not store ${key}: ${answer.status}`);
   }
-  console.error(`seeded ${entries.length} entries`);
+  console.error(process.env.NUDGES === '1' ? 'nudges on' : `seeded ${entries.length} entries`);
 } finally {
   await host.stop();
 }
