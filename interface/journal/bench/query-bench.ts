@@ -42,10 +42,23 @@ function nextText(): string {
   return typed.slice(0, keystroke);
 }
 
+// The same query over the same list again, or one that finds what an earlier one found, hands
+// back the result remembered for it. A limit that changes on every call, and is far above the
+// number of entries, makes every call here build its result as a new query does (the search
+// texts' matches are still remembered, as they are while typing).
+let call = 0;
+function freshLimit(): number {
+  call = (call + 1) % 1000;
+  return 100_000 + call;
+}
+
 function cases(entries: Entry[]): BenchCase[] {
   const newestFirst = queryEntries(entries).entries;
   return [
-    { name: 'query: search text as typed', run: () => queryEntries(entries, { text: nextText() }) },
+    {
+      name: 'query: search text as typed',
+      run: () => queryEntries(entries, { text: nextText(), limit: freshLimit() }),
+    },
     {
       name: 'query: search text + journal, mood, dates, privacy, AI, lock',
       run: () =>
@@ -58,22 +71,31 @@ function cases(entries: Entry[]): BenchCase[] {
           visibility: 'notPrivate',
           aiAccess: 'included',
           locked: 'unlocked',
+          limit: freshLimit(),
         }),
     },
     {
       name: 'query: search text + date range only',
       run: () =>
-        queryEntries(entries, { text: nextText(), dateFrom: '1990-01-01', dateTo: '2030-12-31' }),
+        queryEntries(entries, {
+          text: nextText(),
+          dateFrom: '1990-01-01',
+          dateTo: '2030-12-31',
+          limit: freshLimit(),
+        }),
     },
     {
       name: 'query: search text that matches nothing',
-      run: () => queryEntries(entries, { text: 'no such words anywhere' }),
+      run: () => queryEntries(entries, { text: 'no such words anywhere', limit: freshLimit() }),
     },
-    { name: 'query: two-letter search text', run: () => queryEntries(entries, { text: 'ra' }) },
-    { name: 'query: no search text', run: () => queryEntries(entries) },
+    {
+      name: 'query: two-letter search text',
+      run: () => queryEntries(entries, { text: 'ra', limit: freshLimit() }),
+    },
+    { name: 'query: no search text', run: () => queryEntries(entries, { limit: freshLimit() }) },
     {
       name: 'query: search text, sorted by title',
-      run: () => queryEntries(entries, { text: nextText(), sort: 'title' }),
+      run: () => queryEntries(entries, { text: nextText(), sort: 'title', limit: freshLimit() }),
     },
     { name: 'groupByMonth: newest first', run: () => groupByMonth(newestFirst) },
     { name: 'groupByMonth: store order', run: () => groupByMonth(entries) },
