@@ -415,10 +415,11 @@ sleep 2
 stop_program
 
 # With reflection nudges on, Tamsel breathes on the new-entry screen (the body has the focus).
+# The start's own after-work (the engines collecting the start-up read) settles first.
 NUDGES=1 QUENBY_BIN="$program" node "$seeder" 2>&1
 start_program "$scratch/quenby-nudges.log" "$program"
 find_window Quenby
-sleep 3
+sleep 20
 click "${sidebar_new[@]}"
 sleep 1
 shot 15-new-entry-nudges
