@@ -14,6 +14,7 @@
 # current one, and both are reported.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+. "$root/scripts/support/serve-url.sh"
 program="${QUENBY_BIN:-$root/build/default/quenby}"
 runs="${1:-5}"
 here="$root/host/bench"
@@ -38,14 +39,10 @@ seed_journal() {
   local home="$1"
   XDG_DATA_HOME="$home" "$program" --serve >"$scratch/serve.out" 2>"$scratch/serve.err" &
   local pid=$!
-  local line=""
-  for _ in $(seq 1 200); do
-    line="$(grep -a '^QUENBY_SERVE_URL=' "$scratch/serve.out" || true)"
-    [ -n "$line" ] && break
-    sleep 0.05
-  done
-  [ -n "$line" ] || { cat "$scratch/serve.err" >&2; echo "serve mode did not start" >&2; exit 1; }
-  node "$scratch/seed.mjs" "${line#QUENBY_SERVE_URL=}"
+  local url
+  url="$(wait_for_serve_url "$scratch/serve.out" "$pid")" ||
+    { cat "$scratch/serve.err" >&2; echo "serve mode did not start" >&2; exit 1; }
+  node "$scratch/seed.mjs" "$url"
   kill -TERM "$pid"
   wait "$pid"
 }

@@ -10,6 +10,7 @@
 # land in build/window-test/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+. "$root/scripts/support/serve-url.sh"
 program="${QUENBY_BIN:-$root/build/default/quenby}"
 shots="$root/build/window-test"
 mkdir -p "$shots"
@@ -145,13 +146,9 @@ with_serve() {
   shift
   "$program" --serve >"$shots/serve.out" 2>"$shots/serve.err" &
   serve_pid=$!
-  local serve_url=""
-  for _ in $(seq 1 200); do
-    serve_url="$(grep -a '^QUENBY_SERVE_URL=' "$shots/serve.out" | cut -d= -f2- || true)"
-    [ -n "$serve_url" ] && break
-    sleep 0.05
-  done
-  [ -n "$serve_url" ] || { cat "$shots/serve.err" >&2; fail "serve mode did not start"; }
+  local url
+  url="$(wait_for_serve_url "$shots/serve.out" "$serve_pid")" ||
+    { cat "$shots/serve.err" >&2; fail "serve mode did not start"; }
   local status=0
   node --input-type=module -e '
     const url = new URL(process.argv[1]);
@@ -168,7 +165,7 @@ with_serve() {
     // Over a megabyte, so the window reads it in pieces and writes it back in parts.
     globalThis.longBody = "<p>" + ("A long quiet paragraph. ".repeat(60) + "Naïve café, über 🌿 — ").repeat(900) + "</p>";
     await import("data:text/javascript," + encodeURIComponent(process.argv[2]));
-  ' "$serve_url" "$script" "$@" || status=$?
+  ' "$url" "$script" "$@" || status=$?
   kill -TERM "$serve_pid"
   wait "$serve_pid" || true
   return "$status"

@@ -8,6 +8,7 @@
 #                    checks).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+. "$root/scripts/support/serve-url.sh"
 program="${QUENBY_BIN:-$root/build/default/quenby}"
 shots="$root/build/window-input-test"
 mkdir -p "$shots"
@@ -37,13 +38,8 @@ serve_url=""
 start_serve() {
   "$program" --serve --port 0 >"$shots/serve.out" 2>"$shots/serve.log" &
   serve_pid=$!
-  for _ in $(seq 1 200); do
-    serve_url="$(grep -a -o 'http://127\.0\.0\.1:[0-9]*/desktop\.html#token=.*' "$shots/serve.out" | head -n 1 || true)"
-    [ -n "$serve_url" ] && return 0
-    kill -0 "$serve_pid" 2>/dev/null || { cat "$shots/serve.log" >&2; fail "serve mode ended early"; }
-    sleep 0.1
-  done
-  fail "serve mode printed no address"
+  serve_url="$(wait_for_serve_url "$shots/serve.out" "$serve_pid")" ||
+    { cat "$shots/serve.log" >&2; fail "serve mode printed no address"; }
 }
 stop_serve() {
   kill -TERM "$serve_pid"

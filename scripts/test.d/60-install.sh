@@ -6,6 +6,7 @@
 #   scripts/test.d/60-install.sh        (QUENBY_BUILD_DIR picks the build; default build/default)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+. "$root/scripts/support/serve-url.sh"
 build="${QUENBY_BUILD_DIR:-$root/build/default}"
 app_id="com.wrenfield.quenby"
 
@@ -70,14 +71,8 @@ fi
 # The installed program carries its interface: it serves the start page and answers a command.
 XDG_DATA_HOME="$scratch/serve-data" "$program" --serve >"$scratch/serve.out" 2>"$scratch/serve.err" &
 serve_pid=$!
-url=""
-for _ in $(seq 1 200); do
-  url="$(sed -n 's/^QUENBY_SERVE_URL=//p' "$scratch/serve.out")"
-  [ -n "$url" ] && break
-  kill -0 "$serve_pid" 2>/dev/null || { cat "$scratch/serve.err" >&2; fail "serve mode ended"; }
-  sleep 0.05
-done
-[ -n "$url" ] || fail "serve mode printed no address"
+url="$(wait_for_serve_url "$scratch/serve.out" "$serve_pid")" ||
+  { cat "$scratch/serve.err" >&2; fail "serve mode printed no address"; }
 node - "$url" <<'JS' || { kill "$serve_pid"; fail "serve mode from the prefix did not answer"; }
 const url = new URL(process.argv[2]);
 const token = new URLSearchParams(url.hash.slice(1)).get('token');
