@@ -81,6 +81,18 @@ const DateChoice = memo(function DateChoice({
   );
 });
 
+// The panel's choices below its two dates, in order.
+const choiceFields: readonly {
+  name: Exclude<FilterName, 'from' | 'to'>;
+  label: string;
+  options: readonly ChoiceOption<string>[];
+}[] = [
+  { name: 'privacy', label: 'Privacy', options: privacyOptions },
+  { name: 'aiAccess', label: 'AI access', options: aiAccessOptions },
+  { name: 'lockState', label: 'Lock state', options: lockStateOptions },
+  { name: 'sort', label: 'Sort', options: sortOptions },
+];
+
 // The "Filters" button and its panel, apart from the search field: a key typed there leaves the
 // panel and its layers as they are.
 const FilterPanel = memo(function FilterPanel({
@@ -135,34 +147,16 @@ const FilterPanel = memo(function FilterPanel({
       <div className="q-filters__grid">
         <DateChoice name="from" label="From" value={filters.from} onChange={change} />
         <DateChoice name="to" label="To" value={filters.to} onChange={change} />
-        <Choice
-          name="privacy"
-          label="Privacy"
-          options={privacyOptions}
-          value={filters.privacy}
-          onChange={change}
-        />
-        <Choice
-          name="aiAccess"
-          label="AI access"
-          options={aiAccessOptions}
-          value={filters.aiAccess}
-          onChange={change}
-        />
-        <Choice
-          name="lockState"
-          label="Lock state"
-          options={lockStateOptions}
-          value={filters.lockState}
-          onChange={change}
-        />
-        <Choice
-          name="sort"
-          label="Sort"
-          options={sortOptions}
-          value={filters.sort}
-          onChange={change}
-        />
+        {choiceFields.map(({ name, label, options }) => (
+          <Choice
+            key={name}
+            name={name}
+            label={label}
+            options={options}
+            value={filters[name]}
+            onChange={change}
+          />
+        ))}
       </div>
     </Popover>
   );
