@@ -58,17 +58,20 @@ std::vector<CommandDefinition> ai_commands() {
                    .body = run_approved_ai_request,
                    .synchronous = false,
                    .ordered_by = {},
-                   .fault_sentence = "Quenby could not prepare the provider request."});
+                   .fault_sentence = "Quenby could not prepare the provider request.",
+                   .workers = Workers::network});
   table.push_back({.name = "quenby_check_ollama",
                    .body = check_ollama,
                    .synchronous = false,
                    .ordered_by = {},
-                   .fault_sentence = "Quenby could not prepare the Ollama check."});
+                   .fault_sentence = "Quenby could not prepare the Ollama check.",
+                   .workers = Workers::network});
   table.push_back({.name = "quenby_pull_ollama_model",
                    .body = pull_ollama_model,
                    .synchronous = false,
                    .ordered_by = {},
-                   .fault_sentence = "Quenby could not prepare the model download."});
+                   .fault_sentence = "Quenby could not prepare the model download.",
+                   .workers = Workers::network});
   return table;
 }
 

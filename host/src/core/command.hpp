@@ -27,6 +27,14 @@ struct CommandReply {
 
 using CommandBody = std::function<Result<nlohmann::json>(const Arguments&, const HostServices&)>;
 
+// Which worker threads run a command. Commands that wait on the network (a chat reply may take a
+// minute, a model download half an hour) have threads of their own, so a vault write never
+// queues behind them.
+enum class Workers {
+  storage,  // the vault, the key store, files and the link opener: short local work
+  network,  // the AI gateway and the local model service
+};
+
 struct CommandDefinition {
   std::string name;
   CommandBody body;
@@ -37,6 +45,7 @@ struct CommandDefinition {
   // The command's own sentence for a fault inside it that nothing else names (an exception from
   // a library, memory running out).
   std::string fault_sentence;
+  Workers workers = Workers::storage;
 };
 
 }  // namespace quenby

@@ -21,11 +21,12 @@ void CommandDispatcher::dispatch(std::string name, nlohmann::json args, Reply re
   auto task = [this, name = std::move(name), args = std::move(args), reply = std::move(reply)] {
     reply(table_.run(name, args));
   };
+  WorkerPool& pool = definition->workers == Workers::network ? network_ : storage_;
   if (!lane.empty()) {
-    pool_.post_in_lane(lane, std::move(task));
+    pool.post_in_lane(lane, std::move(task));
     return;
   }
-  pool_.post(std::move(task));
+  pool.post(std::move(task));
 }
 
 }  // namespace quenby

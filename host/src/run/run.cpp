@@ -26,8 +26,11 @@ namespace quenby {
 namespace {
 
 constexpr int kConfigurationFailure = 101;
-// Enough threads that a long model download and a few slow AI requests never hold up a vault write.
-constexpr std::size_t kWorkerThreads = 8;
+// Vault, key-store and file commands have threads of their own, apart from those that wait on
+// the network: a model service that takes connections and never answers cannot hold up a save.
+constexpr std::size_t kStorageThreads = 4;
+// Model downloads (up to half an hour each) and AI requests (up to a minute); more wait in turn.
+constexpr std::size_t kNetworkThreads = 8;
 
 #ifndef QUENBY_VERSION
 #error "QUENBY_VERSION comes from the project's version (host/packaging/packaging.cmake)"
@@ -159,8 +162,9 @@ int run(int argc, char** argv) {
     return kConfigurationFailure;
   }
 
-  WorkerPool pool(kWorkerThreads);
-  CommandDispatcher dispatcher(table, pool);
+  WorkerPool storage_pool(kStorageThreads);
+  WorkerPool network_pool(kNetworkThreads);
+  CommandDispatcher dispatcher(table, storage_pool, network_pool);
 
   if (options->serve) {
     const auto served = serve::serve_until_stopped(*pages, dispatcher, options->port);
