@@ -13,6 +13,7 @@
 #include "core/random.hpp"
 #include "core/utf8.hpp"
 #include "platform/linux/gui/main_thread.hpp"
+#include "platform/memory_return.hpp"
 
 namespace quenby::platform::gtk {
 namespace {
@@ -155,25 +156,6 @@ bool is_large(const Json& json) {
     if (total >= kLargeAnswer) return true;
   }
   return false;
-}
-
-// Hands freed megabytes back to the system a little after a large message, so the host does not
-// keep a large write's size for the rest of the run. Not at once: the parts of a large write
-// follow each other, and each would take the memory back from the system.
-std::atomic<bool> trim_pending{false};
-
-void trim_soon() {
-  if (trim_pending.exchange(true)) return;
-  post_to_main_thread([] {
-    g_timeout_add_seconds(
-        2,
-        [](gpointer) -> gboolean {
-          trim_pending = false;
-          malloc_trim(0);
-          return G_SOURCE_REMOVE;
-        },
-        nullptr);
-  });
 }
 
 void send_answer(WebKitScriptMessageReply* reply, JSCContext* context, const CommandReply& answer) {
@@ -347,7 +329,7 @@ void CommandChannel::take(Message message) {
   }
   g_free(message.text);
   g_free(message.value);
-  if (large) trim_soon();
+  if (large) return_freed_memory_soon();
 }
 
 void CommandChannel::take_parsed(const char* text, char* value,
