@@ -19,8 +19,29 @@ constexpr const char* kCannotRemove = "Quenby could not remove that local vault 
 
 }  // namespace
 
+namespace {
+
+// C0 controls, DEL and the C1 controls (U+0080 to U+009F, two bytes in UTF-8). A NUL would cut
+// the key short wherever it passes through a C string, and none of these belongs in a name.
+bool has_control_character(std::string_view key) {
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const auto c = static_cast<unsigned char>(key[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < key.size()) {
+      const auto next = static_cast<unsigned char>(key[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 Result<void> validate_storage_key(std::string_view key) {
-  if (key.size() < 5 || key.size() > 120 || !key.starts_with("norv.")) return fail(kKeyNotAllowed);
+  if (key.size() < 5 || key.size() > 120 || !key.starts_with("norv.") ||
+      has_control_character(key)) {
+    return fail(kKeyNotAllowed);
+  }
   return ok();
 }
 
@@ -72,8 +93,10 @@ Result<std::vector<std::pair<std::string, std::string>>> Vault::read_values(
   std::set<std::string_view> seen;
   for (const auto& key : keys) {
     QUENBY_CHECK(validate_storage_key(key));
+    // A key listed again was read already: its file is not opened (and decrypted) twice.
+    if (!seen.insert(key).second) continue;
     auto value = QUENBY_TRY(read_storage_value(folder_, store_, key));
-    if (value && seen.insert(key).second) out.emplace_back(key, std::move(*value));
+    if (value) out.emplace_back(key, std::move(*value));
   }
   return out;
 }

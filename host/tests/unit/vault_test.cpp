@@ -65,6 +65,14 @@ TEST_F(VaultTest, KeyRule) {
       {"norv", false},
       {"", false},
       {"xnorv.theme", false},
+      // Control characters: a NUL would cut the name short wherever it meets a C string.
+      {std::string("norv.a\0b", 8), false},
+      {"norv.\ttab", false},
+      {"norv.line\n", false},
+      {"norv.\x1b[31m", false},
+      {"norv.del\x7f", false},
+      {"norv.c1\xc2\x85", false},
+      {"norv.caf\xc3\xa9", true},
   };
   for (const auto& c : cases) {
     const auto w = write(c.key, "v");
@@ -180,6 +188,42 @@ TEST_F(VaultTest, WholeFilesAreReadAtEverySize) {
   EXPECT_FALSE(exists);
   EXPECT_FALSE(storage::read_whole_file(host.vault_dir(), exists).has_value());  // a folder
   EXPECT_TRUE(exists);
+}
+
+// Opens entries of an in-memory store and counts them: every value read looks its key up once.
+class CountingStore final : public platform::CredentialStore {
+ public:
+  std::unique_ptr<platform::CredentialEntry> open(const platform::CredentialEntryId& id) override {
+    ++opened;
+    return inner.open(id);
+  }
+  platform::MemoryCredentialStore inner;
+  int opened = 0;
+};
+
+TEST_F(VaultTest, AKeyListedManyTimesInOneReadIsReadOnce) {
+  CountingStore store;
+  const storage::Vault vault(host.data_folder, store);
+  ASSERT_TRUE(vault.write_value("norv.entries.v1", "[1]"));
+  ASSERT_TRUE(vault.write_value("norv.theme", "dark"));
+  store.opened = 0;
+  ASSERT_TRUE(vault.read_values({"norv.entries.v1", "norv.theme"}));
+  const int once = store.opened;
+
+  store.opened = 0;
+  std::vector<std::string> keys(2000, "norv.entries.v1");
+  keys.insert(keys.begin() + 1, "norv.theme");
+  keys.emplace_back("norv.missing");
+  keys.emplace_back("norv.missing");
+  const auto values = vault.read_values(keys);
+  ASSERT_TRUE(values);
+  EXPECT_EQ(store.opened, once);
+  const std::vector<std::pair<std::string, std::string>> expected{{"norv.entries.v1", "[1]"},
+                                                                  {"norv.theme", "dark"}};
+  EXPECT_EQ(*values, expected);
+  // A repeated key is still checked: a bad one fails the batch wherever it stands.
+  EXPECT_EQ(vault.read_values({"norv.theme", "norv.theme", "bad"}).error().message,
+            "That local vault key is not allowed.");
 }
 
 TEST_F(VaultTest, ReadingAKeyNeverWrittenCreatesNoVaultKey) {
