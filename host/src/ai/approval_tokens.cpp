@@ -26,7 +26,10 @@ void AiApprovalTokens::prune_locked(std::chrono::steady_clock::time_point now) {
 }
 
 Result<std::string> AiApprovalTokens::create_approval_token(std::string_view request_id) {
-  if (trim(request_id).empty()) return fail(std::string(kCouldNotPrepare));
+  // Ids are UUIDs; a longer one would only be memory held for five minutes.
+  if (trim(request_id).empty() || request_id.size() > kMaxRequestIdBytes) {
+    return fail(std::string(kCouldNotPrepare));
+  }
   const auto bytes = random_(kApprovalTokenBytes);
   if (!bytes || bytes->size() != kApprovalTokenBytes) return fail(std::string(kCouldNotPrepare));
   std::string token = base64::encode_url_unpadded(*bytes);

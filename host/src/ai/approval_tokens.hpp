@@ -19,6 +19,7 @@ namespace quenby::ai {
 
 inline constexpr std::chrono::seconds kApprovalTokenLifetime{300};
 inline constexpr std::size_t kApprovalTokenBytes = 32;
+inline constexpr std::size_t kMaxRequestIdBytes = 256;
 
 struct ApprovalToken {
   std::string request_id;  // exactly as received, not trimmed

@@ -75,6 +75,11 @@ TEST(ApprovalTokens, KeepTheRequestIdExactlyAsReceived) {
   EXPECT_EQ(message_of(tokens.consume_approval_token("a", first)), kFresh);
   const std::string second = *tokens.create_approval_token(" a ");
   EXPECT_TRUE(tokens.consume_approval_token(" a ", second));
+  // Ids are held for minutes: one past 256 bytes is refused, not kept.
+  const std::string longest(256, 'i');
+  EXPECT_TRUE(tokens.consume_approval_token(longest, *tokens.create_approval_token(longest)));
+  EXPECT_EQ(tokens.create_approval_token(longest + "i").error().message, kCouldNotPrepare);
+  EXPECT_EQ(tokens.size(), 0U);
 }
 
 TEST(ApprovalTokens, LiveForLessThanThreeHundredSeconds) {
