@@ -127,14 +127,13 @@ TEST_F(ServeContract, EntryPageCarriesThePolicyDirectiveByDirective) {
   EXPECT_EQ(policy.at("font-src"), (Sources{"'self'", "data:"}));
   // Only the page's own inline script may run inline, by its hash.
   EXPECT_EQ(policy.at("script-src"), (Sources{"'self'", sha256_source(kInlineScript)}));
-  EXPECT_EQ(policy.at("connect-src"),
-            (Sources{"'self'", "ipc:", "https://api.openai.com", "https://api.anthropic.com",
-                     "https://generativelanguage.googleapis.com", "http://localhost:*",
-                     "http://127.0.0.1:*"}));
+  // The page reaches only its own origin; the host makes every outside request.
+  EXPECT_EQ(policy.at("connect-src"), (Sources{"'self'"}));
+  EXPECT_EQ(policy.at("form-action"), (Sources{"'none'"}));
   EXPECT_EQ(policy.at("frame-ancestors"), (Sources{"'none'"}));
   EXPECT_EQ(policy.at("object-src"), (Sources{"'none'"}));
   EXPECT_EQ(policy.at("base-uri"), (Sources{"'self'"}));
-  EXPECT_EQ(policy.size(), 9U);
+  EXPECT_EQ(policy.size(), 10U);
 
   // The command bridge is loaded before any script of the page.
   const std::size_t bridge =
@@ -392,6 +391,7 @@ TEST_F(ServeContract, JudgesTheHeadBeforeTheBodyAndCutsOffSlowClients) {
           ->status,
       200);
   serve_with({.request_deadline = std::chrono::milliseconds(300),
+              .first_byte_limit = std::chrono::milliseconds(300),
               .idle_limit = std::chrono::milliseconds(300),
               .send_limit = std::chrono::milliseconds(300)});
   const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
@@ -441,6 +441,98 @@ TEST_F(ServeContract, JudgesTheHeadBeforeTheBodyAndCutsOffSlowClients) {
 
   // The server still answers whoever asks properly.
   EXPECT_EQ(command("quenby_read_storage_values", R"({"keys":[]})")->status, 200);
+}
+
+// Reads until the head of one answer has arrived (an interim or a final one).
+std::string read_head(int fd) {
+  std::string all;
+  char chunk[4096];
+  while (all.find("\r\n\r\n") == std::string::npos) {
+    pollfd p{.fd = fd, .events = POLLIN, .revents = 0};
+    if (::poll(&p, 1, 20000) <= 0) break;
+    const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+    if (got <= 0) break;
+    all.append(chunk, static_cast<std::size_t>(got));
+  }
+  return all;
+}
+
+TEST_F(ServeContract, BodiesInFlightShareABudgetAndTheOverflowIsRefusedUnread) {
+  serve_with({.body_budget = 64 * 1024});
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
+  const std::string value(40 * 1024, 'a');
+  const std::string body = Json{{"key", "norv.big"}, {"value", value}}.dump();
+  // The first client's body is on its way: the interim answer says its room is taken.
+  const int first = connect_and_send(
+      port_, "POST /ipc/quenby_write_storage_value HTTP/1.1\r\n" + host + "X-Quenby-Token: " +
+                 token_ + "\r\nExpect: 100-continue\r\nContent-Length: " +
+                 std::to_string(body.size()) + "\r\n\r\n");
+  ASSERT_TRUE(read_head(first).starts_with("HTTP/1.1 100 "));
+
+  // A second large body does not fit beside it: refused before it is read, with a sentence.
+  const auto second = command("quenby_write_storage_value",
+                              Json{{"key", "norv.other"}, {"value", std::string(30 * 1024, 'b')}}
+                                  .dump());
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->status, 413);
+  EXPECT_EQ(Json::parse(second->body),
+            "Quenby is still taking in other large changes. Try again in a moment.");
+  EXPECT_EQ(second->header("connection"), "close");
+
+  // A client within the budget is served meanwhile.
+  const auto small = command("quenby_write_storage_value",
+                             Json{{"key", "norv.theme"}, {"value", "dark"}}.dump());
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->status, 200);
+
+  // The first body arrives whole and is saved; its room comes back.
+  (void)::send(first, body.data(), body.size(), MSG_NOSIGNAL);
+  EXPECT_TRUE(read_head(first).starts_with("HTTP/1.1 200 "));
+  ::close(first);
+  const auto again = command("quenby_write_storage_value",
+                             Json{{"key", "norv.other"}, {"value", std::string(30 * 1024, 'b')}}
+                                 .dump());
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 200);
+  const auto read = command("quenby_read_storage_values", R"({"keys":["norv.big"]})");
+  EXPECT_EQ(Json::parse(read->body)["norv.big"], value);
+}
+
+TEST_F(ServeContract, SilentConnectionsCloseSoonAndStrangersGiveWayWhenFull) {
+  serve_with({.first_byte_limit = std::chrono::milliseconds(300), .max_connections = 3});
+  // A connection that never speaks is closed without an answer.
+  EXPECT_EQ(read_to_end(connect_and_send(port_, "")), "");
+
+  // Once it has spoken, a connection may rest longer than the first-byte limit.
+  testing::HttpConnection resting(port_);
+  const auto page = testing::request_text(testing::get("/assets/app.js"), port_);
+  ASSERT_EQ(resting.exchange(page)->status, 200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_EQ(resting.exchange(page)->status, 200);
+
+  serve_with({.max_connections = 3});
+  std::vector<int> strangers;
+  for (int i = 0; i < 3; ++i) strangers.push_back(connect_and_send(port_, ""));
+  // The cap is reached by connections that showed no token: each newcomer with the token takes
+  // one's place.
+  const auto call = testing::request_text(
+      testing::post("/ipc/quenby_read_storage_values", R"({"keys":[]})",
+                    {{"X-Quenby-Token", token_}}),
+      port_);
+  std::vector<std::unique_ptr<testing::HttpConnection>> trusted;
+  for (int i = 0; i < 3; ++i) {
+    trusted.push_back(std::make_unique<testing::HttpConnection>(port_));
+    const auto answer = trusted.back()->exchange(call);
+    ASSERT_TRUE(answer) << i;
+    EXPECT_EQ(answer->status, 200) << i;
+  }
+  for (const int fd : strangers) EXPECT_EQ(read_to_end(fd), "");
+  // Every place is held by a connection that showed the token: a newcomer is turned away.
+  const auto turned_away = send_request(port_, testing::get("/desktop.html"));
+  ASSERT_TRUE(turned_away);
+  EXPECT_EQ(turned_away->status, 503);
+  // And those connections go on being served.
+  for (auto& connection : trusted) EXPECT_EQ(connection->exchange(call)->status, 200);
 }
 
 TEST(InlineScriptHashes, CoverInlineBlocksOnly) {

@@ -138,16 +138,17 @@ std::vector<std::string> inline_script_hashes(std::string_view html) {
 std::string build_content_security_policy(const std::vector<std::string>& script_sources) {
   std::string scripts = "script-src 'self'";
   for (const auto& source : script_sources) scripts += " " + source;
-  // Fonts are self-hosted, so no font host is needed. The provider hosts and the loopback
-  // address stay in connect-src for the interface's own checks of a local model service.
-  const std::array<std::string, 9> directives{
+  // Fonts are self-hosted, so no font host is needed. The page itself reaches nothing but its
+  // own origin (the serve mode's command calls): every provider and the local model service are
+  // reached by the host, never from the page. It has no forms to send anywhere either.
+  const std::array<std::string, 10> directives{
       "default-src 'self'",
       "img-src 'self' data: blob:",
       "style-src 'self' 'unsafe-inline'",
       "font-src 'self' data:",
       scripts,
-      "connect-src 'self' ipc: https://api.openai.com https://api.anthropic.com "
-      "https://generativelanguage.googleapis.com http://localhost:* http://127.0.0.1:*",
+      "connect-src 'self'",
+      "form-action 'none'",
       "frame-ancestors 'none'",
       "object-src 'none'",
       "base-uri 'self'",

@@ -14,6 +14,8 @@
 #include <charconv>
 #include <chrono>
 
+#include "platform/memory_return.hpp"
+
 namespace quenby::serve {
 namespace {
 
@@ -188,6 +190,35 @@ void HttpServer::reap_finished() {
   });
 }
 
+bool HttpServer::make_room() {
+  std::size_t open = 0;
+  Connection* stranger = nullptr;
+  for (const auto& c : connections_) {
+    if (c->evicted) continue;
+    ++open;
+    // The longest-standing connection without credentials gives way.
+    if (stranger == nullptr && !c->trusted) stranger = c.get();
+  }
+  if (open < limits_.max_connections) return true;
+  if (stranger == nullptr) return false;
+  stranger->evicted = true;
+  // Its thread sees the end of the stream at once and ends; it is reaped like any other.
+  ::shutdown(stranger->fd, SHUT_RDWR);
+  return true;
+}
+
+bool HttpServer::reserve_body(std::size_t bytes) {
+  const std::lock_guard lock(budget_mutex_);
+  if (bytes > limits_.body_budget - bodies_in_flight_) return false;
+  bodies_in_flight_ += bytes;
+  return true;
+}
+
+void HttpServer::release_body(std::size_t bytes) {
+  const std::lock_guard lock(budget_mutex_);
+  bodies_in_flight_ -= bytes;
+}
+
 void HttpServer::accept_loop() {
   while (!stopping_) {
     // Wakes at least every quarter second to close the connections that ended: one refused
@@ -222,7 +253,7 @@ void HttpServer::accept_loop() {
 
     const std::lock_guard lock(connections_mutex_);
     reap_finished();
-    if (stopping_ || connections_.size() >= kMaxConnections) {
+    if (stopping_ || !make_room()) {
       send_all(fd, serialize(plain(503), false, false));
       ::close(fd);
       continue;
@@ -231,7 +262,7 @@ void HttpServer::accept_loop() {
     connection->fd = fd;
     Connection* raw = connection.get();
     connection->thread = std::thread([this, raw] {
-      serve_connection(raw->fd);
+      serve_connection(*raw);
       // Lets the client see the end of the stream now; the descriptor is closed when reaped.
       ::shutdown(raw->fd, SHUT_RDWR);
       raw->done = true;
@@ -240,12 +271,14 @@ void HttpServer::accept_loop() {
   }
 }
 
-void HttpServer::serve_connection(int fd) {
+void HttpServer::serve_connection(Connection& connection) {
+  const int fd = connection.fd;
   std::string buffer;
+  // A new connection must say something soon; between requests it may rest longer.
+  auto rest_limit = limits_.first_byte_limit;
   while (!stopping_) {
-    // Between requests the connection may rest, but not for ever.
-    if (buffer.empty() && read_before(fd, buffer, Clock::now() + limits_.idle_limit) != Read::data)
-      return;
+    if (buffer.empty() && read_before(fd, buffer, Clock::now() + rest_limit) != Read::data) return;
+    rest_limit = limits_.idle_limit;
     // From its first byte, the whole request must arrive within the deadline.
     const auto deadline = Clock::now() + limits_.request_deadline;
     std::size_t head_end;
@@ -278,15 +311,25 @@ void HttpServer::serve_connection(int fd) {
       }
     }
     // The head decides whether a body is wanted at all, and how large it may be.
-    std::size_t body_limit = 0;
+    HeadAllowance allowance;
     std::optional<HttpResponse> refusal;
     try {
-      refusal = handler_.check_head(request, body_limit);
+      refusal = handler_.check_head(request, allowance);
     } catch (...) {
       refusal = plain(500);
     }
     if (refusal) return refuse_and_close(fd, *refusal);
-    if (body_length > body_limit) return refuse_and_close(fd, plain(413));
+    if (allowance.trusted) connection.trusted = true;
+    if (body_length > allowance.body_limit) return refuse_and_close(fd, plain(413));
+    // The body's room is taken before it is read, and given back once its answer is made.
+    if (!reserve_body(body_length)) {
+      return refuse_and_close(fd, handler_.over_budget ? handler_.over_budget() : plain(413));
+    }
+    struct BodyRoom {
+      HttpServer& server;
+      std::size_t bytes;
+      ~BodyRoom() { server.release_body(bytes); }
+    } room{*this, body_length};
 
     if (body_length > buffer.size()) {
       if (const auto expect = request.single_header("expect");
@@ -305,8 +348,8 @@ void HttpServer::serve_connection(int fd) {
     if (buffer.empty()) std::string().swap(buffer);  // a large body's buffer is not kept
 
     bool keep_alive = !request.http10;
-    if (const auto connection = request.single_header("connection")) {
-      const std::string value = lower(*connection);
+    if (const auto wanted = request.single_header("connection")) {
+      const std::string value = lower(*wanted);
       if (value.find("close") != std::string::npos) keep_alive = false;
       if (request.http10 && value.find("keep-alive") != std::string::npos) keep_alive = true;
     }
@@ -319,8 +362,16 @@ void HttpServer::serve_connection(int fd) {
     }
     const bool head_only = request.method == "HEAD";
     request = HttpRequest{};  // a large body is not kept while the answer goes out
-    if (!send_all(fd, serialize(response, head_only, keep_alive && !stopping_))) return;
-    if (!keep_alive) return;
+    const bool large = body_length >= kLargeMessageBytes ||
+                       response.body.size() >= kLargeMessageBytes;
+    const std::string out = serialize(response, head_only, keep_alive && !stopping_);
+    response = HttpResponse{};
+    const bool sent = send_all(fd, out);
+    if (large) {
+      std::string().swap(buffer);
+      platform::return_freed_memory_soon();
+    }
+    if (!sent || !keep_alive) return;
   }
 }
 

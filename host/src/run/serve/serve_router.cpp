@@ -46,8 +46,8 @@ HttpResponse ServeRouter::with_policy(HttpResponse response) const {
 }
 
 std::optional<HttpResponse> ServeRouter::check_head(const HttpRequest& head,
-                                                    std::size_t& body_limit) const {
-  body_limit = 0;
+                                                    HeadAllowance& allowance) const {
+  allowance = HeadAllowance{};
   // A page on another origin, or one reached through another host name (DNS rebinding), gets
   // nothing from here.
   const auto host = head.single_header("host");
@@ -66,7 +66,8 @@ std::optional<HttpResponse> ServeRouter::check_head(const HttpRequest& head,
     }
     const auto token = head.single_header(kTokenHeader);
     if (!token || !same_secret(*token, token_)) return with_policy(refused(403));
-    body_limit = kMaxCommandBodyBytes;
+    allowance.body_limit = kMaxCommandBodyBytes;
+    allowance.trusted = true;
     return std::nullopt;
   }
   if (head.method != "GET" && head.method != "HEAD") {
@@ -78,9 +79,9 @@ std::optional<HttpResponse> ServeRouter::check_head(const HttpRequest& head,
 }
 
 HttpResponse ServeRouter::handle(const HttpRequest& request) const {
-  std::size_t body_limit = 0;
-  if (auto refusal = check_head(request, body_limit)) return std::move(*refusal);
-  if (request.body.size() > body_limit) return with_policy(refused(413));
+  HeadAllowance allowance;
+  if (auto refusal = check_head(request, allowance)) return std::move(*refusal);
+  if (request.body.size() > allowance.body_limit) return with_policy(refused(413));
 
   const std::string_view target = request.target;
   const std::string_view path = target.substr(0, target.find('?'));
@@ -97,8 +98,9 @@ HttpResponse ServeRouter::handle(const HttpRequest& request) const {
 
 HttpHandler ServeRouter::handler() const {
   return {.check_head = [this](const HttpRequest& head,
-                               std::size_t& body_limit) { return check_head(head, body_limit); },
-          .handle = [this](const HttpRequest& request) { return handle(request); }};
+                               HeadAllowance& allowance) { return check_head(head, allowance); },
+          .handle = [this](const HttpRequest& request) { return handle(request); },
+          .over_budget = [this] { return with_policy(json_response(413, std::string(kBusySentence))); }};
 }
 
 HttpResponse ServeRouter::run_command(const HttpRequest& request, std::string_view name) const {

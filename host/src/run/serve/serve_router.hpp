@@ -22,9 +22,10 @@ class ServeRouter {
               std::string token, std::uint16_t port);
 
   // Judges a request on its head alone (Host, Origin, method and, for commands, the launch
-  // token), before any of its body is read; allows a body only to an authorised command.
+  // token), before any of its body is read; allows a body only to an authorised command, and
+  // marks its connection as one that showed the token.
   [[nodiscard]] std::optional<HttpResponse> check_head(const HttpRequest& head,
-                                                       std::size_t& body_limit) const;
+                                                       HeadAllowance& allowance) const;
   // Answers a request whose head passed `check_head`.
   [[nodiscard]] HttpResponse handle(const HttpRequest& request) const;
   // Both, as the server takes them.
@@ -32,6 +33,9 @@ class ServeRouter {
 
   // The largest command body: a whole journal with its pictures is one value.
   static constexpr std::size_t kMaxCommandBodyBytes = 256 * 1024 * 1024;
+  // The answer when the bodies already in flight leave no room for another.
+  static constexpr std::string_view kBusySentence =
+      "Quenby is still taking in other large changes. Try again in a moment.";
 
  private:
   [[nodiscard]] HttpResponse run_command(const HttpRequest& request, std::string_view name) const;
