@@ -102,6 +102,12 @@ Result<std::string> answer_or_unreadable(std::optional<std::string> text,
 Result<std::string> run_ollama(HttpClient& client, const LocalProfile& profile,
                                const ChatMessages& messages, const ProviderEndpoints& endpoints) {
   const RequestTarget target{"Ollama", false};
+  // Whoever holds the service's port first would receive the journal text: only the user's own
+  // program, or one a system account runs (as a packaged service does), may.
+  client.set_peer_check([&endpoints](const platform::ConnectionEnds& ends) {
+    return !endpoints.local_service_owner ||
+           endpoints.local_service_owner(ends) != platform::ServiceOwner::other_user;
+  });
   Json body;
   body["model"] = model_or(profile.model, kDefaultOllamaModel);
   body["stream"] = false;
@@ -220,6 +226,8 @@ Result<nlohmann::json> post_json_with_headers(HttpClient& client, const std::str
   switch (reply.outcome) {
     case HttpReply::Outcome::no_reply:
       return fail(network_error_message(target));
+    case HttpReply::Outcome::refused_peer:
+      return fail(foreign_service_message(target));
     case HttpReply::Outcome::unreadable_body:
       return fail(unreadable_answer_message(target));
     case HttpReply::Outcome::complete:

@@ -54,6 +54,28 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
+struct PeerGate {
+  const HttpClient::PeerCheck* check = nullptr;
+  bool refused = false;
+};
+
+int on_connected(void* user, char* service_address, char* own_address, int service_port,
+                 int own_port) {
+  auto* gate = static_cast<PeerGate*>(user);
+  const platform::ConnectionEnds ends{.service_address = service_address,
+                                      .service_port = static_cast<std::uint16_t>(service_port),
+                                      .own_address = own_address,
+                                      .own_port = static_cast<std::uint16_t>(own_port)};
+  bool allowed = false;
+  try {
+    allowed = (*gate->check)(ends);
+  } catch (...) {
+    allowed = false;
+  }
+  gate->refused = !allowed;
+  return allowed ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+}
+
 // Requests to this machine never go through a proxy from the environment.
 bool is_loopback_url(std::string_view url) {
   const auto scheme_end = url.find("://");
@@ -109,6 +131,8 @@ HttpReply HttpClient::post(const std::string& url, const HttpHeaders& headers,
 
 HttpReply HttpClient::get(const std::string& url) { return perform(url, {}, std::nullopt); }
 
+void HttpClient::set_peer_check(PeerCheck check) { peer_check_ = std::move(check); }
+
 HttpReply HttpClient::perform(const std::string& url, const HttpHeaders& headers,
                               std::optional<std::string_view> post_body) {
   HttpReply reply;
@@ -146,12 +170,23 @@ HttpReply HttpClient::perform(const std::string& url, const HttpHeaders& headers
   ok = ok && curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer) == CURLE_OK;
   ok = ok && curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header) == CURLE_OK;
   ok = ok && curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer) == CURLE_OK;
+  PeerGate gate{.check = &peer_check_, .refused = false};
+  if (peer_check_) {
+    ok = ok && curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, on_connected) == CURLE_OK;
+    ok = ok && curl_easy_setopt(c, CURLOPT_PREREQDATA, &gate) == CURLE_OK;
+  }
   if (!ok) return reply;
 
   const CURLcode code = curl_easy_perform(c);
   // The handle must not keep pointers to this call's locals.
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(c, CURLOPT_POSTFIELDS, nullptr);
+  curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, nullptr);
+  curl_easy_setopt(c, CURLOPT_PREREQDATA, nullptr);
+  if (gate.refused) {
+    reply.outcome = HttpReply::Outcome::refused_peer;
+    return reply;
+  }
 
   long status = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);

@@ -4,12 +4,15 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/local_service_owner.hpp"
 
 namespace quenby::ai {
 
@@ -25,6 +28,7 @@ struct HttpReply {
     no_reply,         // nothing came back: refused, name lookup, TLS, timed out before the reply
     unreadable_body,  // the status and headers came, the body did not arrive whole (or too large)
     complete,
+    refused_peer,     // the peer check turned the connection down: nothing was sent
   };
   Outcome outcome = Outcome::no_reply;
   long status = 0;
@@ -42,6 +46,11 @@ class HttpClient {
   HttpClient& operator=(HttpClient&&) noexcept;
   ~HttpClient();
 
+  // Called once a connection is open and before a byte of the request goes out; false sends
+  // nothing.
+  using PeerCheck = std::function<bool(const platform::ConnectionEnds&)>;
+  void set_peer_check(PeerCheck check);
+
   // Headers go out in the order given.
   HttpReply post(const std::string& url, const HttpHeaders& headers, std::string_view body);
   HttpReply get(const std::string& url);
@@ -53,6 +62,7 @@ class HttpClient {
                     std::optional<std::string_view> post_body);
 
   std::unique_ptr<Handle> handle_;
+  PeerCheck peer_check_;
 };
 
 // True when a header value can go on the wire as it is (no line breaks or other controls).

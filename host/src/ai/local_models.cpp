@@ -79,6 +79,7 @@ Result<PulledModel> pull_ollama_model(std::string_view model, const ProviderEndp
                                        {{"content-type", "application/json"}}, body.dump());
   switch (reply.outcome) {
     case HttpReply::Outcome::no_reply:
+    case HttpReply::Outcome::refused_peer:
       return fail(std::string(kPullCouldNotReach));
     case HttpReply::Outcome::unreadable_body:
       return fail(std::string(kPullUnreadable));

@@ -3,7 +3,10 @@
 // table below; tests build their own table pointing at fake servers on the loopback address.
 
 #include <chrono>
+#include <functional>
 #include <string>
+
+#include "platform/local_service_owner.hpp"
 
 namespace quenby::ai {
 
@@ -25,6 +28,11 @@ struct ProviderEndpoints {
 
   // A PEM file of trusted certificate authorities instead of the system's; empty for the system's.
   std::string ca_bundle_path;
+
+  // Who runs the local model service the host is connected to; asked before journal text goes
+  // out to it.
+  std::function<platform::ServiceOwner(const platform::ConnectionEnds&)> local_service_owner =
+      platform::local_service_owner;
 };
 
 // The vendors' published API hosts over HTTPS and the local model service on 127.0.0.1:11434.

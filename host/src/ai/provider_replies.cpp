@@ -106,6 +106,11 @@ std::string unreadable_answer_message(const RequestTarget& target) {
   return target.label + " answered, but Quenby could not read the response.";
 }
 
+std::string foreign_service_message(const RequestTarget& target) {
+  return "Quenby did not send this request: the " + target.label +
+         " server on this computer is run by another user's account.";
+}
+
 std::string network_error_message(const RequestTarget& target) {
   if (!target.cloud) {
     return "Quenby could not reach Ollama. Make sure Ollama is open, the model is installed, and "

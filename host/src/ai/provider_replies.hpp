@@ -25,6 +25,8 @@ std::optional<std::string> read_ollama_text(const nlohmann::json& reply);
 // "<label> answered, but Quenby could not read the response."
 std::string unreadable_answer_message(const RequestTarget& target);
 std::string network_error_message(const RequestTarget& target);
+// The local service on the other end is run by another person's account: nothing was sent.
+std::string foreign_service_message(const RequestTarget& target);
 std::string http_error_message(long status, const RequestTarget& target, std::string_view body);
 // The provider's own explanation from an error body, or empty.
 std::string read_provider_error_body(std::string_view body);

@@ -90,6 +90,50 @@ TEST_F(GatewayGuard, RefusedApprovalsSendNothingAndTokensAreUsedUpWhateverTheOut
   EXPECT_EQ(server.requests().size(), 1U);
 }
 
+TEST_F(GatewayGuard, JournalTextGoesOnlyToALocalServiceOfThisUserOrTheSystem) {
+  server.set_reply({.status = 200, .body = R"({"message":{"content":"hello"}})"});
+  using platform::ServiceOwner;
+  struct Case {
+    ServiceOwner owner;
+    bool sent;
+  };
+  for (const auto& c : {Case{ServiceOwner::this_user, true}, Case{ServiceOwner::system_account, true},
+                        Case{ServiceOwner::unknown, true}, Case{ServiceOwner::other_user, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.owner));
+    std::optional<platform::ConnectionEnds> asked;
+    host.endpoints.local_service_owner = [&](const platform::ConnectionEnds& ends) {
+      asked = ends;
+      return c.owner;
+    };
+    const std::size_t before = server.requests().size();
+    const auto reply = send(testing::local_profile());
+    ASSERT_TRUE(asked);
+    // The connection that is asked about is the one the request would go over.
+    EXPECT_EQ(asked->service_address, "127.0.0.1");
+    EXPECT_EQ("http://127.0.0.1:" + std::to_string(asked->service_port), server.base_url());
+    EXPECT_NE(asked->own_port, 0);
+    if (c.sent) {
+      EXPECT_EQ(reply.status, ReplyStatus::ok) << reply.message;
+      EXPECT_EQ(server.requests().size(), before + 1);
+    } else {
+      EXPECT_EQ(reply.message,
+                "Quenby did not send this request: the Ollama server on this computer is run by "
+                "another user's account.");
+      // Not a byte of the request reached the service.
+      EXPECT_EQ(server.requests().size(), before);
+    }
+  }
+  // Cloud providers are reached by name over TLS: nobody on this computer is asked about.
+  bool asked_for_cloud = false;
+  host.endpoints.local_service_owner = [&](const platform::ConnectionEnds&) {
+    asked_for_cloud = true;
+    return ServiceOwner::other_user;
+  };
+  server.set_reply({.status = 200, .body = R"({"output_text":"ok"})"});
+  EXPECT_EQ(send(testing::cloud_profile("openai")).status, ReplyStatus::ok);
+  EXPECT_FALSE(asked_for_cloud);
+}
+
 TEST_F(GatewayGuard, CloudKeyProblems) {
   server.set_reply({.status = 200, .body = R"({"output_text":"ok"})"});
   auto profile = testing::cloud_profile("openai");
