@@ -19,6 +19,12 @@ import { loadChatSessions } from './sessions-record';
 const prefsKey = 'norv.aiPrefs';
 const local = { id: 'local-1', kind: 'ollama', model: 'llama3', label: 'Home model' };
 const cloud = { id: 'cloud-1', vendor: 'openai', keyMasked: 'sk-…1234', label: 'Work OpenAI' };
+const otherCloud = {
+  id: 'cloud-2',
+  vendor: 'anthropic',
+  keyMasked: 'sk-…5678',
+  label: 'Home Claude',
+};
 
 function storePrefs(chat: Record<string, unknown>) {
   localStorage.setItem(
@@ -26,7 +32,7 @@ function storePrefs(chat: Record<string, unknown>) {
     JSON.stringify({
       setupCompleted: true,
       localProviders: [local],
-      cloudProviders: [cloud],
+      cloudProviders: [cloud, otherCloud],
       chat: { defaultScope: 'last30Days', cloudConsentMode: 'perSession', ...chat },
     }),
   );
@@ -54,7 +60,7 @@ beforeEach(() => {
     version: 1,
     ai: bridge,
     secrets: {
-      hasCloudProviderSecret: async (id: string) => id === 'cloud-1',
+      hasCloudProviderSecret: async (id: string) => id === 'cloud-1' || id === 'cloud-2',
       saveCloudProviderSecret: async () => {},
       getCloudProviderSecret: async () => null,
       removeCloudProviderSecret: async () => {},
@@ -184,6 +190,76 @@ describe('the companion chat', () => {
     expect(stored!.messages.map((message) => message.role)).toEqual(['user', 'assistant']);
     expect(stored!.usage.requestCount).toBe(0);
     expect(loggedRequests()).toEqual([]);
+  });
+
+  it('asks again after New chat, for another profile, and in a reopened chat', async () => {
+    storePrefs({ cloudConsentMode: 'perSession' });
+    await startChat(/Work OpenAI/);
+    say('How was the harbour?');
+    const asked = () => screen.findByRole('dialog', { name: 'Use cloud for this chat?' });
+    fireEvent.click(within(await asked()).getByRole('button', { name: 'Allow for this chat' }));
+    await tamselSays('Tell me more about the harbour.');
+
+    for (const profile of [/^Work OpenAI/, /^Home Claude/]) {
+      fireEvent.click(screen.getByRole('button', { name: 'New chat' }));
+      fireEvent.click(await screen.findByRole('button', { name: 'How was the harbour?' }));
+      fireEvent.click(await screen.findByRole('button', { name: profile }));
+      say('Still there?');
+      fireEvent.click(within(await asked()).getByRole('button', { name: 'Cancel' }));
+      await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    }
+    expect(bridge.tokens).toHaveLength(1);
+  });
+
+  it('keeps a reply out of a chat deleted meanwhile, and out of the next chat', async () => {
+    storePrefs({});
+    let answer!: () => void;
+    bridge.answerWith(
+      () => new Promise((resolve) => (answer = () => resolve({ text: 'Too late to matter.' }))),
+    );
+    await startChat(/Home model/);
+    say('Anyone there?');
+    await waitFor(() => expect(bridge.requests).toHaveLength(1));
+    expect(loadChatSessions()[0]!.messages.map((message) => message.text)).toEqual([
+      'Anyone there?',
+    ]);
+
+    fireEvent.click(screen.getByRole('button', { name: 'New chat' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Delete Anyone there?' }));
+    const ask = await screen.findByRole('alertdialog', { name: 'Delete this AI chat?' });
+    fireEvent.click(within(ask).getByRole('button', { name: 'Delete' }));
+    await waitFor(() => expect(loadChatSessions()).toEqual([]));
+    fireEvent.click(await screen.findByRole('button', { name: /^Home model/ }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Start chat' }));
+    await act(async () => answer());
+
+    expect(loadChatSessions()).toEqual([]);
+    expect(screen.queryByText('Too late to matter.')).toBeNull();
+  });
+
+  it('marks failures in the stored chat and never sends them back as Tamsel', async () => {
+    storePrefs({});
+    bridge.answerWith(async () => {
+      throw 'The local model service is not running.';
+    });
+    await startChat(/Home model/);
+    say('Hello');
+    await tamselSays('The local model service is not running.');
+    bridge.answerWith(async () => ({ text: 'Hello again.' }));
+    say('Try once more');
+    await tamselSays('Hello again.');
+
+    const user = bridge.requests[1]!.messages.user;
+    expect(user).toContain('User: Hello\nUser: Try once more\n');
+    expect(user).not.toContain('not running');
+    expect(
+      loadChatSessions()[0]!.messages.map(({ role, failure }) => [role, failure ?? false]),
+    ).toEqual([
+      ['user', false],
+      ['assistant', true],
+      ['user', false],
+      ['assistant', false],
+    ]);
   });
 });
 

@@ -8,6 +8,8 @@ import {
   newChatTitle,
   normaliseChatSession,
   normaliseChatSessions,
+  normaliseChatDateRange,
+  type ChatDateRange,
   type ChatRole,
   type ChatSession,
   type ChatSessionProvider,
@@ -18,6 +20,8 @@ export interface NewChatSession {
   provider?: ChatSessionProvider;
   styleLabel?: string;
   styleInstruction?: string;
+  /** The chosen dates; kept only for a `dateRange` chat. */
+  dateRange?: ChatDateRange;
   title?: string;
   firstUserMessage?: string;
 }
@@ -32,6 +36,8 @@ export function createChatSession(input: NewChatSession, now: Date = new Date())
   const time = now.toISOString();
   const styleLabel = trimmedOrAbsent(input.styleLabel);
   const styleInstruction = trimmedOrAbsent(input.styleInstruction);
+  const dateRange =
+    input.scope === 'dateRange' ? normaliseChatDateRange(input.dateRange) : undefined;
   return {
     id: createId('chat'),
     title:
@@ -39,6 +45,7 @@ export function createChatSession(input: NewChatSession, now: Date = new Date())
     createdAt: time,
     updatedAt: time,
     scope: input.scope,
+    ...(dateRange ? { dateRange } : {}),
     ...(input.provider ? { provider: { ...input.provider } } : {}),
     ...(styleLabel ? { styleLabel } : {}),
     ...(styleInstruction ? { styleInstruction } : {}),
@@ -55,12 +62,16 @@ export function putChatSession(list: readonly ChatSession[], session: ChatSessio
   return normaliseChatSessions([normalised, ...others]);
 }
 
-/** The session with one more message; an empty text changes nothing. */
+/**
+ * The session with one more message; an empty text changes nothing. `failure` marks Tamsel's
+ * note that nothing was answered.
+ */
 export function appendChatMessage(
   session: ChatSession,
   role: ChatRole,
   text: string,
   now: Date = new Date(),
+  { failure = false }: { failure?: boolean } = {},
 ): ChatSession {
   const trimmed = text.trim();
   if (!trimmed) return session;
@@ -73,7 +84,16 @@ export function appendChatMessage(
     ...session,
     title,
     updatedAt: createdAt,
-    messages: [...session.messages, { id: createId('msg'), role, text: trimmed, createdAt }],
+    messages: [
+      ...session.messages,
+      {
+        id: createId('msg'),
+        role,
+        text: trimmed,
+        createdAt,
+        ...(failure && role === 'assistant' ? { failure: true as const } : {}),
+      },
+    ],
   };
 }
 

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
-import { writeStoredText } from '../../foundation';
+import { readStoredText, writeStoredText } from '../../foundation';
 import {
   chatTitleFrom,
   loadChatSessions,
@@ -115,6 +115,31 @@ describe('normaliseChatSessions', () => {
     expect(normaliseChatSession({ provider }, now)).not.toHaveProperty('provider');
   });
 
+  it.each([
+    [
+      'both dates',
+      'dateRange',
+      { from: '2026-01-05', to: ' 2026-02-01 ' },
+      { from: '2026-01-05', to: '2026-02-01' },
+    ],
+    ['only an end', 'dateRange', { to: '2026-02-01' }, { to: '2026-02-01' }],
+    ['a bound that names no day', 'dateRange', { from: 'yesterday', to: 20260201 }, undefined],
+    ['no range at all (an older chat)', 'dateRange', undefined, undefined],
+    ['dates of a chat of another scope', 'last7Days', { from: '2026-01-05' }, undefined],
+  ])('keeps %s of a chat as its date range', (_name, scope, dateRange, expected) => {
+    expect(normaliseChatSession({ scope, dateRange }, now).dateRange).toEqual(expected);
+  });
+
+  it('keeps the failure mark of a message only when it is true', () => {
+    const messages = [
+      { role: 'assistant', text: 'Nothing was sent.', failure: true },
+      { role: 'assistant', text: 'A reply.', failure: 'yes' },
+    ];
+    expect(
+      normaliseChatSession({ messages }, now).messages.map((message) => message.failure),
+    ).toEqual([true, undefined]);
+  });
+
   it('falls back from the update time to the last message, then to the creation time', () => {
     const created = '2026-02-01T00:00:00.000Z';
     expect(normaliseChatSession({ createdAt: created }, now).updatedAt).toBe(created);
@@ -143,7 +168,13 @@ describe('normaliseChatSessions', () => {
       fc.constantFrom('2026-03-01T08:00:00Z', 'assistant', 'tamsel', 'user', 'cloud', 'local'),
     );
     const message = fc.record(
-      { id: storedValue, role: storedValue, text: storedValue, createdAt: storedValue },
+      {
+        id: storedValue,
+        role: storedValue,
+        text: storedValue,
+        createdAt: storedValue,
+        failure: fc.constantFrom(true, false, 'x'),
+      },
       { requiredKeys: [] },
     );
     const session = fc.record(
@@ -152,7 +183,11 @@ describe('normaliseChatSessions', () => {
         title: storedValue,
         createdAt: storedValue,
         updatedAt: storedValue,
-        scope: fc.constantFrom('relevant', 'wholeJournal', 'x', undefined),
+        scope: fc.constantFrom('relevant', 'wholeJournal', 'dateRange', 'x', undefined),
+        dateRange: fc.record(
+          { from: fc.constantFrom('2026-01-05', ' 2026-01-05', 'x'), to: storedValue },
+          { requiredKeys: [] },
+        ),
         provider: fc.record({ kind: storedValue, providerId: storedValue, label: storedValue }),
         styleLabel: storedValue,
         usage: fc.record({ estimatedTokens: fc.double(), requestCount: fc.double() }),
@@ -189,5 +224,17 @@ describe('loading and saving', () => {
     ]);
     writeStoredText('norv.ai.chatSessions.v1', '[{"id":');
     expect(loadChatSessions()).toEqual([]);
+  });
+
+  it('stores exactly the JSON of the whole list, however often a chat changed', () => {
+    localStorage.clear();
+    const [a, b] = saveChatSessions([
+      { id: 'chat-a', title: 'A', updatedAt: '2026-03-02T00:00:00.000Z', messages: [] },
+      { id: 'chat-b', title: 'B', updatedAt: '2026-03-01T00:00:00.000Z', messages: [] },
+    ]);
+    const changed = { ...b!, title: 'B again', updatedAt: '2026-03-03T00:00:00.000Z' };
+    const saved = saveChatSessions([a!, changed]);
+    expect(readStoredText('norv.ai.chatSessions.v1')).toBe(JSON.stringify(saved));
+    expect(saved.map((session) => session.title)).toEqual(['B again', 'A']);
   });
 });

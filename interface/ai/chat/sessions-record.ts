@@ -25,12 +25,22 @@ export interface ChatMessage {
   /** Never empty. */
   text: string;
   createdAt: string;
+  /**
+   * Tamsel's note that nothing was answered (a check that failed, the comfort limit, a run
+   * error): shown in the chat, never sent back to a model as Tamsel's own words.
+   */
+  failure?: true;
 }
 
 export interface ChatSessionProvider {
   kind: 'local' | 'cloud';
   providerId: string;
   label: string;
+}
+
+export interface ChatDateRange {
+  from?: string;
+  to?: string;
 }
 
 export interface ChatSessionUsage {
@@ -50,6 +60,8 @@ export interface ChatSession {
   provider?: ChatSessionProvider;
   styleLabel?: string;
   styleInstruction?: string;
+  /** The chosen dates of a `dateRange` chat, as YYYY-MM-DD; absent when neither is set. */
+  dateRange?: ChatDateRange;
   usage: ChatSessionUsage;
   messages: ChatMessage[];
 }
@@ -88,6 +100,19 @@ function normaliseProvider(value: unknown): ChatSessionProvider | undefined {
   return { kind, providerId, label };
 }
 
+const calendarDay = /^\d{4}-\d{2}-\d{2}$/;
+
+/** The bounds that name a calendar day; undefined when neither does. */
+export function normaliseChatDateRange(value: unknown): ChatDateRange | undefined {
+  if (!isRecord(value)) return undefined;
+  const bound = (text: unknown) =>
+    typeof text === 'string' && calendarDay.test(text.trim()) ? text.trim() : undefined;
+  const from = bound(value.from);
+  const to = bound(value.to);
+  if (from === undefined && to === undefined) return undefined;
+  return { ...(from !== undefined ? { from } : {}), ...(to !== undefined ? { to } : {}) };
+}
+
 function trimmedText(value: unknown): string | undefined {
   if (typeof value !== 'string') return undefined;
   const trimmed = value.trim();
@@ -109,6 +134,7 @@ function normaliseMessages(value: unknown, nowIso: string): ChatMessage[] {
       role: item.role === 'assistant' || item.role === 'tamsel' ? 'assistant' : 'user',
       text: item.text,
       createdAt: isoFromStored(item.createdAt) ?? nowIso,
+      ...(item.failure === true ? { failure: true as const } : {}),
     });
   }
   return messages;
@@ -138,6 +164,9 @@ function repairChatSession(value: unknown, now: Date): ChatSession {
   const provider = normaliseProvider(fields.provider);
   const styleLabel = trimmedText(fields.styleLabel);
   const styleInstruction = trimmedText(fields.styleInstruction);
+  const scope = normaliseScope(fields.scope);
+  // Dates belong to a date-range chat only.
+  const dateRange = scope === 'dateRange' ? normaliseChatDateRange(fields.dateRange) : undefined;
   return {
     id: typeof fields.id === 'string' && fields.id !== '' ? fields.id : createId('chat'),
     title:
@@ -147,7 +176,8 @@ function repairChatSession(value: unknown, now: Date): ChatSession {
           newChatTitle),
     createdAt,
     updatedAt: isoFromStored(fields.updatedAt) ?? messages.at(-1)?.createdAt ?? createdAt,
-    scope: normaliseScope(fields.scope),
+    scope,
+    ...(dateRange ? { dateRange } : {}),
     ...(provider ? { provider } : {}),
     ...(styleLabel !== undefined ? { styleLabel } : {}),
     ...(styleInstruction !== undefined ? { styleInstruction } : {}),
@@ -189,10 +219,24 @@ export function loadChatSessions(): ChatSession[] {
   return [...sessions];
 }
 
+// Each chat's JSON, kept per chat value: chats are never changed in place, so saving after a
+// message turns only the chat that changed into text, not every stored chat again. The joined
+// text is exactly what JSON.stringify gives for the whole list.
+const jsonTexts = new WeakMap<ChatSession, string>();
+
+function jsonOf(session: ChatSession): string {
+  let text = jsonTexts.get(session);
+  if (text === undefined) {
+    text = JSON.stringify(session);
+    jsonTexts.set(session, text);
+  }
+  return text;
+}
+
 /** Writes the list, normalised, in place of the stored one. */
 export function saveChatSessions(sessions: readonly unknown[]): ChatSession[] {
   const normalised = normaliseChatSessions(sessions);
-  const text = JSON.stringify(normalised);
+  const text = `[${normalised.map(jsonOf).join(',')}]`;
   writeStoredText(storageKeys.aiChatSessions, text);
   known = { text, sessions: normalised };
   return [...normalised];

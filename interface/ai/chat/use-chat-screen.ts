@@ -1,6 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useJournals } from '../../journal';
-import { createId } from '../../journal/ids';
 import { buildChatDraft, warmChatContext, type DateRange } from '../context';
 import { useAiRequestRunner, type AiRequestRunner } from '../consent';
 import { checkProvider, type AiBridge } from '../pipeline';
@@ -14,26 +13,47 @@ import {
 } from '../prefs';
 import { defaultChatStyle } from './chat-styles';
 import { chatTexts } from './chat-texts';
+import { changeStoredChat, deleteStoredChat, storeChat } from './chat-store';
 import {
   addChatUsage,
   appendChatMessage,
   createChatSession,
   findChatSession,
   patchChatSession,
-  putChatSession,
-  removeChatSession,
 } from './session-operations';
 import {
   loadChatSessions,
-  saveChatSessions,
   type ChatMessage,
   type ChatSession,
   type ChatSessionProvider,
 } from './sessions-record';
 
 const recentMessages = 10;
-/** How long a sent message's chat list may wait for its write while the request goes out. */
-const storeDelayMs = 1000;
+
+/**
+ * What "Allow for this chat" was given for: one chat, one profile, one scope and one date range.
+ * A message that differs in any of them asks again.
+ */
+interface CloudAllowance {
+  sessionId: string;
+  kind: 'local' | 'cloud';
+  providerId: string;
+  scope: ChatScope;
+  from: string;
+  to: string;
+}
+
+function sameAllowance(a: CloudAllowance | null, b: CloudAllowance): boolean {
+  return (
+    a !== null &&
+    a.sessionId === b.sessionId &&
+    a.kind === b.kind &&
+    a.providerId === b.providerId &&
+    a.scope === b.scope &&
+    a.from === b.from &&
+    a.to === b.to
+  );
+}
 
 export interface ChatScreenOptions {
   /** The host bridge; the published one when not given. */
@@ -61,8 +81,8 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
   const [messages, setMessages] = useState<ChatMessage[]>([]);
   const [composer, setComposer] = useState('');
   const [preparing, setPreparing] = useState(false);
-  // Cloud use allowed per chat; lives only as long as this screen.
-  const allowed = useRef(new Set<string>());
+  // Cloud use allowed for the open chat; lives only as long as this screen and this chat.
+  const allowance = useRef<CloudAllowance | null>(null);
 
   // What the first message would work out over the whole journal (every body's words) is
   // prepared a few milliseconds at a time while the user chooses, so sending stays quick. Only
@@ -92,16 +112,12 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
     setScope(next);
   }, []);
 
-  const save = useCallback((list: readonly ChatSession[]) => {
-    const saved = saveChatSessions(list);
-    setSessions(saved);
-    return saved;
-  }, []);
-
   const clearChat = useCallback(() => {
     setMessages([]);
     setActivePick(null);
     setActiveId(null);
+    latest.current.activeId = null;
+    allowance.current = null;
     setComposer('');
     runner.consentDialog.onCancel();
   }, [runner.consentDialog]);
@@ -121,10 +137,13 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
       const session = findChatSession(sessions, id);
       if (!session) return;
       setActiveId(id);
+      latest.current.activeId = id;
+      allowance.current = null;
       setActivePick(null);
       setPendingPick(null);
       setMessages(session.messages);
       setScope(session.scope);
+      setDateRange(session.scope === 'dateRange' ? { ...session.dateRange } : {});
       scopeTouched.current = true;
       setStyleLabel(session.styleLabel ?? defaultChatStyle.label);
       setStyleInstruction(session.styleInstruction ?? defaultChatStyle.instruction);
@@ -132,21 +151,18 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
     [sessions],
   );
 
-  const renameSession = useCallback(
-    (id: string, title: string) => {
-      const session = findChatSession(sessions, id);
-      if (!session || !title.trim()) return;
-      save(putChatSession(sessions, patchChatSession(session, { title })));
-    },
-    [sessions, save],
-  );
+  const renameSession = useCallback((id: string, title: string) => {
+    if (!title.trim()) return;
+    const changed = changeStoredChat(id, (session) => patchChatSession(session, { title }));
+    if (changed) setSessions(changed.sessions);
+  }, []);
 
   const deleteSession = useCallback(
     (id: string) => {
-      save(removeChatSession(sessions, id));
-      if (id === activeId) clearChat();
+      setSessions(deleteStoredChat(id));
+      if (id === latest.current.activeId) clearChat();
     },
-    [sessions, activeId, save, clearChat],
+    [clearChat],
   );
 
   /** Starts the chat with the pending pick and the chosen style. */
@@ -171,31 +187,21 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
   );
 
   /**
-   * Adds Tamsel's message to the stored session it belongs to, read again from storage since
-   * the list may have changed while the request ran. A session deleted meanwhile gets nothing
-   * stored; the message is only shown.
+   * Adds Tamsel's message to the stored chat it belongs to, in the newest stored list, and shows
+   * it only while that chat is the open one. A chat deleted meanwhile gets nothing: the reply
+   * has nowhere to go. `tokens` counts an answered request; without it the message is a failure.
    */
-  const answer = useCallback(
-    (sessionId: string, text: string, tokens?: number) => {
-      const stored = loadChatSessions();
-      const session = findChatSession(stored, sessionId);
-      if (!session) {
-        if (latest.current.activeId === null || latest.current.activeId === sessionId) {
-          const createdAt = new Date().toISOString();
-          setMessages((shown) => [
-            ...shown,
-            { id: createId('msg'), role: 'assistant', text, createdAt },
-          ]);
-        }
-        return;
-      }
-      let next = appendChatMessage(session, 'assistant', text);
-      if (tokens !== undefined) next = addChatUsage(next, tokens);
-      save(putChatSession(stored, next));
-      if (latest.current.activeId === sessionId) setMessages(next.messages);
-    },
-    [save],
-  );
+  const answer = useCallback((sessionId: string, text: string, tokens?: number) => {
+    const changed = changeStoredChat(sessionId, (session) => {
+      const next = appendChatMessage(session, 'assistant', text, new Date(), {
+        failure: tokens === undefined,
+      });
+      return tokens === undefined ? next : addChatUsage(next, tokens);
+    });
+    if (!changed) return;
+    setSessions(changed.sessions);
+    if (latest.current.activeId === sessionId) setMessages(changed.session.messages);
+  }, []);
 
   const send = useCallback(async () => {
     const text = composer.trim();
@@ -207,28 +213,25 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
       ? { kind: resolved.kind, providerId: resolved.entry.id, label: resolved.entry.label }
       : undefined;
 
-    const fields = { scope, styleLabel, styleInstruction, ...(provider ? { provider } : {}) };
-    let session = active
-      ? patchChatSession(active, fields)
+    const range = scope === 'dateRange' ? dateRange : {};
+    const fields = {
+      scope,
+      dateRange: range,
+      styleLabel,
+      styleInstruction,
+      ...(provider ? { provider } : {}),
+    };
+    // The message goes to storage before anything else happens, applied to the newest stored
+    // copy of this chat: a window closed right after sending still keeps it.
+    const stored = findChatSession(loadChatSessions(), latest.current.activeId);
+    let session = stored
+      ? patchChatSession(stored, fields)
       : createChatSession({ ...fields, firstUserMessage: text });
     session = appendChatMessage(session, 'user', text);
-    const list = putChatSession(sessions, session);
+    const list = storeChat(session);
+    session = findChatSession(list, session.id) ?? session;
     setSessions(list);
-    // The list goes to storage a moment later, once the request is on its way (it waits for an
-    // approval token from the host first): with many stored chats, writing them all takes longer
-    // than everything else before sending. A reply or a failure, which reads the stored list
-    // again, writes it first.
-    let stored = false;
-    const storeList = () => {
-      if (stored) return;
-      stored = true;
-      save(list);
-    };
-    setTimeout(storeList, storeDelayMs);
-    const reply = (said: string, tokens?: number) => {
-      storeList();
-      answer(session.id, said, tokens);
-    };
+    const reply = (said: string, tokens?: number) => answer(session.id, said, tokens);
     setActiveId(session.id);
     latest.current.activeId = session.id;
     setMessages(session.messages);
@@ -257,7 +260,9 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
         scope,
         dateRange,
         promptInstruction: instruction,
+        // Tamsel's failure notes were never the model's words: they are not sent back as such.
         recentConversation: session.messages
+          .filter((message) => !message.failure)
           .slice(-recentMessages)
           .map(({ role, text: said }) => ({ role, text: said })),
       });
@@ -272,14 +277,25 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
         return;
       }
       const perSession = prefs.chat.cloudConsentMode === 'perSession';
+      const grant: CloudAllowance = {
+        sessionId,
+        kind: resolved.kind,
+        providerId: resolved.entry.id,
+        scope,
+        from: range.from ?? '',
+        to: range.to ?? '',
+      };
       setPreparing(false);
       const outcome = await runner.request(draft, resolved, {
         consentMode: perSession ? 'session' : 'single',
-        consentGiven: perSession && allowed.current.has(sessionId),
+        consentGiven: perSession && sameAllowance(allowance.current, grant),
       });
-      // "Allow for this chat" holds for the chat whatever this first request brings back.
+      // "Allow for this chat" holds for this chat, profile, scope and dates, whatever this first
+      // request brings back; unless the user has since moved on to another chat.
       if (outcome.status === 'answered' || outcome.status === 'failed') {
-        if (outcome.consent === 'allowed-for-chat') allowed.current.add(sessionId);
+        if (outcome.consent === 'allowed-for-chat' && latest.current.activeId === sessionId) {
+          allowance.current = grant;
+        }
       }
       if (outcome.status === 'answered') {
         reply(outcome.response.text, outcome.draft.contextBudget.estimatedTokens);
@@ -287,7 +303,6 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
         reply(outcome.message);
       }
     } finally {
-      storeList();
       setPreparing(false);
     }
   }, [
@@ -298,10 +313,7 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
     scope,
     styleLabel,
     styleInstruction,
-    active,
-    sessions,
     dateRange,
-    save,
     answer,
   ]);
 
