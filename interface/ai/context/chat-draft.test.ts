@@ -325,3 +325,29 @@ describe('warming the chat context', () => {
     expect(stoppedQueue).toEqual([]);
   });
 });
+
+describe('matching a message to entries across scripts and Unicode forms', () => {
+  const cases: Array<[string, string, string]> = [
+    ['a decomposed body and a composed message', 'Rewrote my re\u0301sume\u0301.', 'My résumé?'],
+    ['a composed body and a decomposed message', 'Rewrote my résumé.', 'My re\u0301sume\u0301?'],
+    ['Hindi', 'आज मुझे बहुत थकान महसूस हुई।', 'थकान के बारे में'],
+    ['Chinese', '今天工作很累，想早点睡觉。', '工作累吗'],
+    ['Japanese', '仕事で疲れた。', '仕事のこと'],
+    ['Thai', 'วันนี้เหนื่อยมาก', 'เหนื่อย'],
+  ];
+  // A few entries are read body by body; past two hundred the journal's word index answers.
+  it.each(
+    cases.flatMap(([name, body, message]) =>
+      [3, 250].map((others) => [name, others, body, message] as const),
+    ),
+  )('%s, among %i other entries', (_name, others, body, message) => {
+    const entries = [
+      entry({ id: 'match', body: `<p>${body}</p>`, createdAt: hoursAgo(24 * 20) }),
+      ...Array.from({ length: others }, (_unused, at) =>
+        entry({ body: '<p>Nothing much.</p>', createdAt: hoursAgo(at + 1) }),
+      ),
+    ];
+    const [first] = chat(entries, { message }).context;
+    expect(first).toMatchObject({ entryId: 'match', selectionReason: 'relevant' });
+  });
+});

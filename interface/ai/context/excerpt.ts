@@ -1,5 +1,7 @@
 // The part of a long body that goes into a request: a window around the first query term.
 
+import { foldForMatching } from './query-terms';
+
 /**
  * At most `limit` characters of `body` around the earliest match of any term (the start when
  * none matches), cut at spaces, with "..." where text was left out on either side. The markers
@@ -14,7 +16,7 @@ export function excerpt(
 ): string {
   if (limit <= 0) return '';
   if (body.length <= limit) return body;
-  const lower = lowerBody ?? body.toLocaleLowerCase();
+  const lower = lowerBody ?? foldForMatching(body);
   let first = -1;
   for (const term of terms) {
     const at = lower.indexOf(term);

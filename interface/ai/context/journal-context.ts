@@ -15,6 +15,7 @@ import { bodyWordsOf, termCounts, wordIndexOf, type BodyWords, type WordIndex } 
 import { contextEntryOf } from './context-entry';
 import { contextImageLabel } from './plain-text';
 import { preparedSubset, type ContextEntryHead, type PreparedEntries } from './prepared';
+import { composed, foldForMatching } from './query-terms';
 import { countOccurrences, occurrenceCap } from './scoring';
 import type { TermScreen } from './selection';
 import type { ContextEntry } from './types';
@@ -41,10 +42,11 @@ function bodyViewOf(entry: Entry): BodyView {
   const start = head ? head.length + 1 : 0;
   const end = search.length - (tail ? tail.length + 1 : 0);
   const framed = search.startsWith(head) && search.endsWith(tail);
-  if (framed && !(end > start && search.includes('[image', start))) {
+  // Terms are in NFC; a search text that is not (decomposed accents) is rendered instead.
+  if (framed && !(end > start && search.includes('[image', start)) && composed(search) === search) {
     return { search, start, end: Math.max(start, end) };
   }
-  const lower = plainTextFromBody(entry.body, contextImageLabel).trim().toLocaleLowerCase();
+  const lower = foldForMatching(plainTextFromBody(entry.body, contextImageLabel).trim());
   return { start: 0, end: lower.length, lower };
 }
 
@@ -90,11 +92,12 @@ function preparedJournal(
   const view = lazy(count, (at) => bodyViewOf(entryAt(at)));
   const text = lazy(count, (at) => {
     const entry = entryAt(at);
-    return (
-      view(at).lower === undefined
+    return composed(
+      (view(at).lower === undefined
         ? entryPlainText(entry)
         : plainTextFromBody(entry.body, contextImageLabel)
-    ).trim();
+      ).trim(),
+    );
   });
   const prepared: PreparedEntries = {
     heads,
@@ -104,9 +107,9 @@ function preparedJournal(
       return end > start;
     },
     text,
-    lowerText: (at) => view(at).lower ?? text(at).toLocaleLowerCase(),
-    lowerTitle: lazy(count, (at) => heads[at]!.title.toLocaleLowerCase()),
-    lowerTags: lazy(count, (at) => heads[at]!.tags.join(' ').toLocaleLowerCase()),
+    lowerText: (at) => view(at).lower ?? foldForMatching(text(at)),
+    lowerTitle: lazy(count, (at) => foldForMatching(heads[at]!.title)),
+    lowerTags: lazy(count, (at) => foldForMatching(heads[at]!.tags.join(' '))),
     countInBody: (at, term, cap) => {
       const { search, start, end, lower } = view(at);
       if (lower !== undefined) return countOccurrences(lower, term, cap);

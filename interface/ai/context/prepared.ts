@@ -2,6 +2,7 @@
 // creation times in a column, and their bodies behind a few questions, so a source that keeps
 // its own texts (the journal's search index) can answer them without rendering every body.
 
+import { composed, foldForMatching } from './query-terms';
 import { countOccurrences } from './scoring';
 import type { ContextEntry } from './types';
 
@@ -42,16 +43,16 @@ function lazyColumn<T>(count: number, make: (at: number) => T): (at: number) => 
 
 /** Context entries whose bodies are at hand. */
 export function prepareEntries(entries: readonly ContextEntry[]): PreparedEntries {
-  const text = lazyColumn(entries.length, (at) => entries[at]!.body.trim());
-  const lowerText = lazyColumn(entries.length, (at) => text(at).toLocaleLowerCase());
+  const text = lazyColumn(entries.length, (at) => composed(entries[at]!.body.trim()));
+  const lowerText = lazyColumn(entries.length, (at) => foldForMatching(text(at)));
   return {
     heads: entries,
     times: Float64Array.from(entries, (entry) => Date.parse(entry.createdAt)),
     hasText: (at) => text(at) !== '',
     text,
     lowerText,
-    lowerTitle: lazyColumn(entries.length, (at) => entries[at]!.title.toLocaleLowerCase()),
-    lowerTags: lazyColumn(entries.length, (at) => entries[at]!.tags.join(' ').toLocaleLowerCase()),
+    lowerTitle: lazyColumn(entries.length, (at) => foldForMatching(entries[at]!.title)),
+    lowerTags: lazyColumn(entries.length, (at) => foldForMatching(entries[at]!.tags.join(' '))),
     countInBody: (at, term, cap) => countOccurrences(lowerText(at), term, cap),
   };
 }

@@ -32,7 +32,25 @@ describe('query terms', () => {
       'Rain, RAIN; walks!',
       ['rain', 'walks'],
     ],
-    ['keeps letters of any script', 'Café naïve 東京タワー', ['café', 'naïve', '東京タワー']],
+    ['keeps letters of any script', 'Ελπίδα και θάλασσα', ['ελπίδα', 'και', 'θάλασσα']],
+    [
+      'keeps the vowel signs of Indic scripts',
+      'मुझे आज बहुत थकान महसूस हुई',
+      ['मुझे', 'बहुत', 'थकान', 'महसूस', 'हुई'],
+    ],
+    ['composes decomposed accents', 're\u0301sume\u0301 RÉSUMÉ café', ['résumé', 'café']],
+    [
+      'pairs the characters of Chinese and Japanese',
+      '東京タワー',
+      ['東京', '京タ', 'タワ', 'ワー'],
+    ],
+    [
+      'pairs Thai by the characters a reader sees',
+      'เหนื่อยมาก',
+      ['เห', 'หนื่', 'นื่อ', 'อย', 'ยม', 'มา', 'าก'],
+    ],
+    ['keeps a lone character of an unspaced script', '猫 cat', ['猫', 'cat']],
+    ['splits a word where an unspaced script begins', 'Tokyo東京', ['tokyo', '東京']],
     [
       'strips apostrophes and hyphens at the edges only',
       "'quoted' well-being --sleep--",
