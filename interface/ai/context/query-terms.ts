@@ -91,7 +91,7 @@ export function queryTerms(text: string): string[] {
 }
 
 // Texts without a character from U+0300 on are already in NFC and need no normalising.
-const mayNeedComposing = /[^\u0000-\u02ff]/;
+const mayNeedComposing = /[\u0300-\uffff]/;
 
 /** A text as terms and bodies are compared: lower-cased, in NFC. */
 export function foldForMatching(text: string): string {
