@@ -64,7 +64,8 @@ function attributeValue(attributes: string, wanted: string): string | undefined 
   return undefined;
 }
 
-function imageText(attributes: string, label: string): string {
+function imageText(attributes: string, label: string, describeImages: boolean): string {
+  if (!describeImages) return label;
   const alt = decodeReferences(attributeValue(attributes, 'alt') ?? '').trim();
   const described = alt || decodeReferences(attributeValue(attributes, 'title') ?? '').trim();
   return described ? `[Image: ${described}]` : label;
@@ -89,7 +90,7 @@ function tidyWhiteSpace(text: string): string {
 const rareMarkup = /<(?:script|style|img|video|audio|iframe|embed|object)\b/i;
 
 // The plain text with white space still as the markup left it.
-function loosePlainText(body: string, imageLabel: string | null): string {
+function loosePlainText(body: string, imageLabel: string | null, describeImages = true): string {
   if (!body.includes('<') && !body.includes('&')) return body;
   let text = body;
   if (rareMarkup.test(body)) {
@@ -98,7 +99,7 @@ function loosePlainText(body: string, imageLabel: string | null): string {
     text = text
       .replace(scriptAndStyle, '')
       .replace(imageTag, (_tag, attributes: string) =>
-        label ? ` ${protect(imageText(attributes, imageLabel!))}\n` : ' ',
+        label ? ` ${protect(imageText(attributes, imageLabel!, describeImages))}\n` : ' ',
       )
       .replace(mediaElement, mediaText)
       .replace(mediaTag, mediaText);
@@ -112,15 +113,17 @@ function loosePlainText(body: string, imageLabel: string | null): string {
 }
 
 /**
- * The plain text of a body. Images become "[Image: alt text]" or the label, other media the
- * label; with an empty or null label every image and media element is dropped instead.
+ * The plain text of a body. Images become "[Image: alt text]" or the label (always the label
+ * when `describeImages` is false), other media the label; with an empty or null label every
+ * image and media element is dropped instead.
  */
 export function plainTextFromBody(
   body: string,
   imageLabel: string | null = defaultImageLabel,
+  { describeImages = true }: { describeImages?: boolean } = {},
 ): string {
   if (!body) return '';
-  return tidyWhiteSpace(loosePlainText(body, imageLabel));
+  return tidyWhiteSpace(loosePlainText(body, imageLabel, describeImages));
 }
 
 /**

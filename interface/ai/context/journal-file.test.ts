@@ -43,7 +43,7 @@ describe('journal-for-AI file', () => {
       [
         entry({
           title: 'Second',
-          body: '<p>Tide <strong>out</strong>.</p><p><img src="x.png"></p>',
+          body: '<p>Tide <strong>out</strong>.</p><p><img src="x.png"><img src="y.png" alt="The pier"></p>',
           date: at(2, 9),
           topicIds: ['rest', 'home'],
           moodIds: ['calm'],
@@ -76,6 +76,8 @@ describe('journal-for-AI file', () => {
         '- Moods: calm',
         '',
         'Tide out.',
+        // Described or not, a picture is left out of the file.
+        '[Image omitted]',
         '[Image omitted]',
         '',
       ].join('\n'),

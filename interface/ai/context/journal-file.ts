@@ -135,7 +135,7 @@ export function journalForAiFile(
   let shortenedCount = 0;
   let skippedForBudgetCount = 0;
   for (const entry of chosen) {
-    const whole = labelledPlainText(entry, fileImageLabel).trim();
+    const whole = labelledPlainText(entry, fileImageLabel, { describeImages: false }).trim();
     if (!whole) continue;
     const left = maxCharacters - used;
     let text: string;

@@ -5,19 +5,24 @@ import { entryPlainText, plainTextFromBody, type Entry } from '../../journal';
 /** What a picture becomes in the text of a request. */
 export const contextImageLabel = '[Image included, not readable as text]';
 
-/** What a picture becomes in the journal-for-AI file. */
+/** What a picture becomes in the journal-for-AI file, whatever its description. */
 export const fileImageLabel = '[Image omitted]';
 
 // The elements whose plain text depends on the picture label.
 const mediaMarkup = /<(?:img|video|audio|iframe|embed|object)\b/i;
 
 /**
- * The entry's plain text with pictures as `imageLabel`. A body without pictures or other media
- * reads the same whatever the label, so the journal's own plain text of it (kept per entry) is
- * used; only bodies with media are read again.
+ * The entry's plain text with pictures as `imageLabel` (or their description, when they have one
+ * and `describeImages` is on). A body without pictures or other media reads the same whatever
+ * the label, so the journal's own plain text of it (kept per entry) is used; only bodies with
+ * media are read again.
  */
-export function labelledPlainText(entry: Pick<Entry, 'body'>, imageLabel: string): string {
+export function labelledPlainText(
+  entry: Pick<Entry, 'body'>,
+  imageLabel: string,
+  options: { describeImages?: boolean } = {},
+): string {
   return mediaMarkup.test(entry.body)
-    ? plainTextFromBody(entry.body, imageLabel)
+    ? plainTextFromBody(entry.body, imageLabel, options)
     : entryPlainText(entry);
 }
