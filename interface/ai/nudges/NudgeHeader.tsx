@@ -3,7 +3,13 @@ import { useState } from 'react';
 import type { OpenMenu } from '../../journal/editor';
 import { Tooltip } from '../../ui';
 import { PopoverPanel } from '../../ui/primitives/popover-panel';
-import { aiFeatures, useAiPrefs, type AiFeature, type HelperSettings } from '../prefs';
+import {
+  aiFeatures,
+  hasCloudProviderKeyQuick,
+  useAiPrefs,
+  type AiFeature,
+  type HelperSettings,
+} from '../prefs';
 import { nudgeTexts } from './nudge-texts';
 import { featureChipView, nudgeCloudLabel, privacyBadgeView } from './nudge-view';
 import { NudgeStatusPanel } from './NudgeStatusPanel';
@@ -66,7 +72,7 @@ export function NudgeHeader({
   onOpenMenu,
 }: NudgeHeaderProps) {
   const { prefs } = useAiPrefs();
-  const badge = privacyBadgeView(helper, nudgeCloudLabel(prefs, helper));
+  const badge = privacyBadgeView(helper, nudgeCloudLabel(prefs, hasCloudProviderKeyQuick));
   return (
     <>
       <span className="q-nudge-divider" aria-hidden="true" />

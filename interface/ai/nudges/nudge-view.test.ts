@@ -82,16 +82,26 @@ describe('what Tamsel says about the nudge settings', () => {
     expect(quietLine(helper(fields))).toBe(line);
   });
 
-  it('names the chosen cloud profile, else the first, else "Cloud"', () => {
-    const prefs = {
+  it('names the cloud profile a nudge goes to, as the request resolves it, else "Cloud"', () => {
+    const withNudges = (providerId: string) => ({
       ...defaultAiPrefs(),
+      helpers: {
+        ...defaultAiPrefs().helpers,
+        nudges: helper({ enabled: true, provider: 'cloud', providerId }),
+      },
       cloudProviders: [
         { id: 'a', vendor: 'openai', keyMasked: '•', label: 'First' },
         { id: 'b', vendor: 'groq', keyMasked: '•', label: 'Second' },
       ],
-    };
-    expect(nudgeCloudLabel(prefs, helper({ providerId: 'b' }))).toBe('Second');
-    expect(nudgeCloudLabel(prefs, helper({ providerId: 'gone' }))).toBe('First');
-    expect(nudgeCloudLabel(defaultAiPrefs(), helper({}))).toBe('Cloud');
+    });
+    const keyed =
+      (...ids: string[]) =>
+      (id: string) =>
+        ids.includes(id);
+    expect(nudgeCloudLabel(withNudges('b'), keyed('a', 'b'))).toBe('Second');
+    expect(nudgeCloudLabel(withNudges('gone'), keyed('a', 'b'))).toBe('First');
+    // The chosen profile lost its key: the nudge goes to the one that has one, and says so.
+    expect(nudgeCloudLabel(withNudges('a'), keyed('b'))).toBe('Second');
+    expect(nudgeCloudLabel(defaultAiPrefs(), keyed())).toBe('Cloud');
   });
 });

@@ -2,6 +2,7 @@
 
 import {
   nudgePrivacyText,
+  resolveHelperProvider,
   type AiFeature,
   type AiPrefs,
   type HelperSettings,
@@ -29,12 +30,12 @@ export function featureChipView(feature: AiFeature, helper: HelperSettings): Fea
 }
 
 /**
- * The label of the cloud profile nudges would use: the one named by the helper, else the first
- * cloud profile, else "Cloud".
+ * The label of the cloud profile a nudge would go to, resolved as the request resolves it (so a
+ * profile that gave way names the one used), else "Cloud".
  */
-export function nudgeCloudLabel(prefs: AiPrefs, helper: HelperSettings): string {
-  const named = prefs.cloudProviders.find((profile) => profile.id === helper.providerId);
-  return (named ?? prefs.cloudProviders[0])?.label || 'Cloud';
+export function nudgeCloudLabel(prefs: AiPrefs, hasKey: (profileId: string) => boolean): string {
+  const resolved = resolveHelperProvider(prefs, 'nudges', hasKey);
+  return (resolved.kind === 'cloud' && resolved.entry?.label) || 'Cloud';
 }
 
 export interface PrivacyBadgeView {

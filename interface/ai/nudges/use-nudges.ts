@@ -3,7 +3,7 @@ import { useJournals } from '../../journal';
 import type { WritingScreenHandle } from '../../journal/editor';
 import { useAiRequestRunner, type AiRequestRunnerOptions } from '../consent';
 import { checkProvider } from '../pipeline';
-import { resolveHelperProvider, useAiPrefs } from '../prefs';
+import { hasCloudProviderKeyQuick, resolveHelperProvider, useAiPrefs } from '../prefs';
 import { AutoNudgeTrigger, type TriggerClock } from './auto-trigger';
 import { buildNudgeDraft } from './nudge-draft';
 import { nudgeTexts } from './nudge-texts';
@@ -60,7 +60,7 @@ export function useNudges(screen: WritingScreenHandle, options: NudgesOptions = 
       try {
         const { store: current, entries: journal } = latest.current;
         const settings = current.prefs.helpers.nudges;
-        const provider = resolveHelperProvider(current.prefs, 'nudges');
+        const provider = resolveHelperProvider(current.prefs, 'nudges', hasCloudProviderKeyQuick);
         if (!provider.entry) {
           show({ text: nudgeTexts.noProvider, label: nudgeTexts.quenbyLabel });
           return;

@@ -92,14 +92,24 @@ function pickProfile<T extends { id: string }>(list: readonly T[], id: string | 
 
 /**
  * The profile a helper uses: the one its `providerId` names in the list of its kind, else the
- * first of that kind. A cloud profile that is not usable resolves to none; the helper is never
- * moved to another profile behind the user's back.
+ * first of that kind. For cloud, a named profile that is gone, of a vendor this version cannot
+ * send to, or (by `hasKey`) without a saved key gives way to the first one that is ready; with
+ * none ready, a known profile still resolves so that the missing key is what the user hears.
+ * Whatever shows where a helper's text goes asks this same function, so it names the one used.
  */
-export function resolveHelperProvider(prefs: AiPrefs, helperId: HelperId): ResolvedProvider {
+export function resolveHelperProvider(
+  prefs: AiPrefs,
+  helperId: HelperId,
+  hasKey: (profileId: string) => boolean = () => true,
+): ResolvedProvider {
   const helper = prefs.helpers[helperId];
   if (helper.provider === 'cloud') {
-    const entry = pickProfile(prefs.cloudProviders, helper.providerId);
-    return { kind: 'cloud', entry: isUsableCloudProfile(entry) ? entry : null };
+    const known = prefs.cloudProviders.filter(isUsableCloudProfile);
+    const named = known.find((profile) => profile.id === helper.providerId);
+    const ready = (profile: KnownCloudProviderProfile | undefined) =>
+      profile !== undefined && hasKey(profile.id) ? profile : undefined;
+    const entry = ready(named) ?? known.find((profile) => hasKey(profile.id)) ?? named ?? known[0];
+    return { kind: 'cloud', entry: entry ?? null };
   }
   return { kind: 'local', entry: pickProfile(prefs.localProviders, helper.providerId) ?? null };
 }

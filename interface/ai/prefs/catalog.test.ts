@@ -114,20 +114,65 @@ describe('resolution', () => {
       cloudProviders: [
         { id: 'future', vendor: 'cohere', keyMasked: '•••', label: 'Cohere' },
         { id: 'c2', vendor: 'groq', keyMasked: '•••', label: 'Groq' },
+        { id: 'c3', vendor: 'openai', keyMasked: '•••', label: 'OpenAI' },
       ],
     });
+  const keyed =
+    (...ids: string[]) =>
+    (id: string) =>
+      ids.includes(id);
 
   it.each([
-    [{ provider: 'local', providerId: 'l2' }, 'local', 'l2'],
-    [{ provider: 'local', providerId: 'gone' }, 'local', 'l1'],
-    [{ provider: 'cloud', providerId: 'c2' }, 'cloud', 'c2'],
-    // A profile this version cannot send with is never swapped for another one.
-    [{ provider: 'cloud', providerId: 'future' }, 'cloud', undefined],
-    [{ provider: 'cloud' }, 'cloud', undefined],
-  ])('resolves nudges set to %j', (nudges, kind, id) => {
-    const resolved = resolveHelperProvider(prefs(nudges), 'nudges');
-    expect(resolved.kind).toBe(kind);
+    ['the named local profile', { provider: 'local', providerId: 'l2' }, keyed(), 'l2'],
+    [
+      'the first local one when it is gone',
+      { provider: 'local', providerId: 'gone' },
+      keyed(),
+      'l1',
+    ],
+    ['the named cloud profile', { provider: 'cloud', providerId: 'c3' }, keyed('c2', 'c3'), 'c3'],
+    [
+      'the first ready one for a gone profile',
+      { provider: 'cloud', providerId: 'gone' },
+      keyed('c3'),
+      'c3',
+    ],
+    [
+      'the first ready one for an unknown vendor',
+      { provider: 'cloud', providerId: 'future' },
+      keyed('c2'),
+      'c2',
+    ],
+    [
+      'the first ready one for a profile without a key',
+      { provider: 'cloud', providerId: 'c2' },
+      keyed('c3'),
+      'c3',
+    ],
+    ['the first ready one when none is named', { provider: 'cloud' }, keyed('c3'), 'c3'],
+    [
+      'the named one when no profile has a key',
+      { provider: 'cloud', providerId: 'c3' },
+      keyed(),
+      'c3',
+    ],
+    [
+      'a known one when nothing is ready',
+      { provider: 'cloud', providerId: 'future' },
+      keyed(),
+      'c2',
+    ],
+  ])('resolves to %s', (_name, nudges, hasKey, id) => {
+    const resolved = resolveHelperProvider(prefs(nudges), 'nudges', hasKey);
     expect(resolved.entry?.id).toBe(id);
+  });
+
+  it('resolves to none without a profile the helper can use', () => {
+    const record = normaliseAiPrefs({
+      helpers: { nudges: { enabled: true, provider: 'cloud', providerId: 'future' } },
+      cloudProviders: [{ id: 'future', vendor: 'cohere', keyMasked: '•••', label: 'Cohere' }],
+    });
+    expect(resolveHelperProvider(record, 'nudges')).toEqual({ kind: 'cloud', entry: null });
   });
 
   it('finds the profile of a chat pick in the list of its kind only', () => {
