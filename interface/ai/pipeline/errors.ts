@@ -6,6 +6,8 @@ export type AiRunErrorCode =
 export const pipelineTexts = {
   notReady: 'This request was not ready to send yet.',
   restartDesktop: 'The desktop app needs to be restarted before sending this AI request.',
+  // Outside the desktop app (a plain browser) a restart cannot help: say where requests go from.
+  desktopOnly: 'AI requests can only be sent from the Quenby desktop app.',
   bridgeUnreachable: 'The desktop app could not reach that provider yet.',
   noReadableReply: 'The provider answered, but Quenby could not find a readable response.',
   tookTooLong: 'That provider took too long to answer. You can try again in a moment.',

@@ -179,7 +179,7 @@ describe('run', () => {
       () => draftFor('local'),
       localProvider,
       () => null,
-      'The desktop app needs to be restarted before sending this AI request.',
+      'AI requests can only be sent from the Quenby desktop app.',
       'desktop_bridge_error',
     ],
     [

@@ -137,7 +137,7 @@ export async function sendDraft(
   if (!bridge?.runApprovedRequest) {
     throw new AiProviderRunError(
       'Desktop bridge is missing; AI requests are sent only from the desktop app.',
-      pipelineTexts.restartDesktop,
+      pipelineTexts.desktopOnly,
       'desktop_bridge_error',
     );
   }
