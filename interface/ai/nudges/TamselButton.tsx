@@ -18,30 +18,12 @@ interface TamselButtonProps {
 
 /**
  * Tamsel at the bottom right of the writing area. Pressing him asks for a nudge; while nudges
- * are off or a request is on its way he opens the nudge status popover instead.
+ * are off or a request is on its way he opens the nudge status popover instead. He is one
+ * button in every state, so the focus stays on him when a press makes him busy.
  */
 export function TamselButton({ helper, busy, onAsk, openMenu, onOpenMenu }: TamselButtonProps) {
   const disabled = !helper.enabled || busy;
   const status = tamselStatusLabel(helper, busy);
-  const button = (
-    <button
-      type="button"
-      className={`q-tamsel${busy ? ' is-busy' : ''}${helper.enabled ? '' : ' is-off'}`}
-      // Off: "nudges are off". While thinking the name stays, and the button says it is busy.
-      aria-label={helper.enabled ? nudgeTexts.askName : nudgeTexts.offName}
-      aria-disabled={disabled}
-      aria-busy={busy}
-      onClick={disabled ? undefined : onAsk}
-    >
-      <span className="q-tamsel__status" aria-hidden="true">
-        {status}
-      </span>
-      <span className="q-tamsel__face">
-        <img className="q-tamsel__picture" src="/tamsel.png" alt="" draggable={false} />
-      </span>
-    </button>
-  );
-  if (!disabled) return button;
   return (
     <PopoverPanel
       open={openMenu === tamselMenu}
@@ -52,7 +34,29 @@ export function TamselButton({ helper, busy, onAsk, openMenu, onOpenMenu }: Tams
       align="end"
       label={nudgeTexts.popoverLabel}
       className="q-nudge-popover"
-      trigger={button}
+      trigger={
+        <button
+          type="button"
+          className={`q-tamsel${busy ? ' is-busy' : ''}${helper.enabled ? '' : ' is-off'}`}
+          // Off: "nudges are off". While thinking the name stays, and the button says it is busy.
+          aria-label={helper.enabled ? nudgeTexts.askName : nudgeTexts.offName}
+          aria-disabled={disabled}
+          aria-busy={busy}
+          onClick={(event) => {
+            if (disabled) return;
+            // Asking is the press; the status popover is only for when he cannot ask.
+            event.preventDefault();
+            onAsk();
+          }}
+        >
+          <span className="q-tamsel__status" aria-hidden="true">
+            {status}
+          </span>
+          <span className="q-tamsel__face">
+            <img className="q-tamsel__picture" src="/tamsel.png" alt="" draggable={false} />
+          </span>
+        </button>
+      }
     >
       <NudgeStatusPanel helper={helper} />
     </PopoverPanel>

@@ -72,8 +72,12 @@ describe('Tamsel on the new-entry screen', () => {
     await renderCompanion(writing);
     expect(within(screen.getByTestId('header')).getByText('Stays on this device')).toBeTruthy();
 
-    fireEvent.click(await screen.findByRole('button', { name: 'Ask Tamsel for a nudge' }));
+    const pressed = await screen.findByRole('button', { name: 'Ask Tamsel for a nudge' });
+    pressed.focus();
+    fireEvent.click(pressed);
     const shown = await card();
+    // Busy and back, he stays the same button, and keeps the keyboard's focus.
+    expect(document.activeElement).toBe(pressed);
     expect(within(shown).getByText('Tamsel · Ollama · llama3.2:3b')).toBeTruthy();
     expect(within(shown).getByText('What made the harbour feel calm?')).toBeTruthy();
 
