@@ -91,7 +91,9 @@ describe('texts', () => {
     ['  sk-abcdefghij  ', 'sk-…ghij'],
     ['abc', '•••'],
     ['abcdef', '••••••'],
-    ['abcdefg', 'abc…defg'],
+    ['abcdefg', '•••••••'],
+    ['abcdefghij', '••••••••••'],
+    ['abcdefghijk', 'abc…hijk'],
     ['', ''],
   ])('masks %j as %j', (key, masked) => {
     expect(maskProviderKey(key)).toBe(masked);

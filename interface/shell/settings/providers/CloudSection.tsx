@@ -112,10 +112,10 @@ export function CloudSection({ results }: { results: TestResults }) {
           {failure}
         </p>
       )}
-      {adding ? (
-        form(null, () => setAdding(false))
-      ) : (
-        <div className="q-providers__add-row">
+      {adding && form(null, () => setAdding(false))}
+      {/* What a key is stays at hand while one is being added, when it helps most. */}
+      <div className="q-providers__add-row">
+        {!adding && (
           <button
             type="button"
             className="q-button q-button--quiet q-providers__add"
@@ -124,9 +124,9 @@ export function CloudSection({ results }: { results: TestResults }) {
             <Plus size={14} aria-hidden="true" />
             {setupTexts.addCloud}
           </button>
-          <GlossaryPopover topics="key" />
-        </div>
-      )}
+        )}
+        <GlossaryPopover topics="key" />
+      </div>
     </section>
   );
 }

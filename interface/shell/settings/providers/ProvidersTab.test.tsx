@@ -111,6 +111,8 @@ describe('the Providers tab', () => {
     const view = renderTab();
     const cloud = section('Cloud AI');
     fireEvent.click(within(cloud).getByRole('button', { name: 'Add cloud provider' }));
+    // What a key is stays explained while one is being added.
+    expect(within(cloud).getByRole('button', { name: 'More about API key' })).toBeTruthy();
     fireEvent.click(within(cloud).getByRole('button', { name: 'Anthropic' }));
     const save = within(cloud).getByRole('button', { name: 'Test and save' });
     expect((save as HTMLButtonElement).disabled).toBe(true);
