@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useJournals } from '../../journal';
-import { buildChatDraft, warmChatContext, type DateRange } from '../context';
+import { buildChatDraft, ChatContext, type DateRange } from '../context';
 import { useAiRequestRunner, type AiRequestRunner } from '../consent';
 import { checkProvider, type AiBridge } from '../pipeline';
 import {
@@ -88,10 +88,14 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
   // prepared a few milliseconds at a time while the user chooses, so sending stays quick. Only
   // once there is a profile to chat with: until then nothing can be sent from this screen, and
   // the work (seconds of it in the desktop window over a long journal) would be for nothing.
+  // What is worked out belongs to this screen and the entry list it was made from: closing the
+  // screen lets go of it.
+  const [context] = useState(() => new ChatContext());
+  useEffect(() => () => context.clear(), [context]);
   const canChat = store.prefs.localProviders.length > 0 || store.prefs.cloudProviders.length > 0;
   useEffect(
-    () => (canChat && entries.length > 0 ? warmChatContext(entries) : undefined),
-    [entries, canChat],
+    () => (canChat && entries.length > 0 ? context.warm(entries) : undefined),
+    [entries, canChat, context],
   );
 
   // The scope starts at the chat settings' default once the preferences have loaded.
@@ -261,6 +265,7 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
         dateRange,
         promptInstruction: instruction,
         // Tamsel's failure notes were never the model's words: they are not sent back as such.
+        context,
         recentConversation: session.messages
           .filter((message) => !message.failure)
           .slice(-recentMessages)
@@ -315,6 +320,7 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
     styleInstruction,
     dateRange,
     answer,
+    context,
   ]);
 
   return {

@@ -6,18 +6,58 @@
 
 import { countOccurrences } from './scoring';
 
-/** Every word seen, by number; words keep their number for the life of the page. */
-const wordNumbers = new Map<string, number>();
-const wordTexts: string[] = [];
+/**
+ * The words of the bodies an index was made from, by number. A dictionary belongs to one owner
+ * (a chat screen) and holds only words of entries it still indexes: see `keepOnly`.
+ */
+export class WordDictionary {
+  private numbers = new Map<string, number>();
+  /** Word n's text. */
+  texts: string[] = [];
 
-function numberOf(word: string): number {
-  let number = wordNumbers.get(word);
-  if (number === undefined) {
-    number = wordTexts.length;
-    wordNumbers.set(word, number);
-    wordTexts.push(word);
+  numberOf(word: string): number {
+    let number = this.numbers.get(word);
+    if (number === undefined) {
+      number = this.texts.length;
+      // A long word split from a body may be a view into that whole body's text; a copy of its
+      // own keeps the body from living on in the dictionary.
+      const own = word.length < 13 ? word : Array.from(word).join('');
+      this.numbers.set(own, number);
+      this.texts.push(own);
+    }
+    return number;
   }
-  return number;
+
+  /**
+   * Drops every word not in `bodies`, numbering the rest afresh, and returns those bodies in the
+   * new numbers (same order).
+   */
+  keepOnly(bodies: readonly BodyWords[]): BodyWords[] {
+    const renumber = new Int32Array(this.texts.length).fill(-1);
+    const texts: string[] = [];
+    const numbers = new Map<string, number>();
+    const kept = bodies.map(({ words, counts }) => {
+      const next = new Int32Array(words.length);
+      for (let at = 0; at < words.length; at += 1) {
+        const old = words[at]!;
+        if (renumber[old] === -1) {
+          renumber[old] = texts.length;
+          numbers.set(this.texts[old]!, texts.length);
+          texts.push(this.texts[old]!);
+        }
+        next[at] = renumber[old]!;
+      }
+      return { words: next, counts };
+    });
+    this.texts = texts;
+    this.numbers = numbers;
+    return kept;
+  }
+
+  clear(): void {
+    this.numbers = new Map();
+    this.texts = [];
+  }
 }
 
 /** The distinct words of one body with how often each occurs. */
@@ -27,11 +67,11 @@ export interface BodyWords {
 }
 
 /** The words of a folded body (lower-cased, white space as single spaces or any run). */
-export function bodyWordsOf(folded: string): BodyWords {
+export function bodyWordsOf(folded: string, dictionary: WordDictionary): BodyWords {
   const tally = new Map<number, number>();
   for (const word of folded.split(/\s+/)) {
     if (!word) continue;
-    const number = numberOf(word);
+    const number = dictionary.numberOf(word);
     tally.set(number, (tally.get(number) ?? 0) + 1);
   }
   const words = new Int32Array(tally.size);
@@ -53,8 +93,8 @@ export interface WordIndex {
   counts: Uint16Array;
 }
 
-export function wordIndexOf(bodies: readonly BodyWords[]): WordIndex {
-  const wordCount = wordTexts.length;
+export function wordIndexOf(bodies: readonly BodyWords[], dictionary: WordDictionary): WordIndex {
+  const wordCount = dictionary.texts.length;
   const starts = new Int32Array(wordCount + 1);
   for (const body of bodies) for (const word of body.words) starts[word + 1]! += 1;
   for (let word = 0; word < wordCount; word += 1) starts[word + 1]! += starts[word]!;
@@ -77,6 +117,7 @@ export function wordIndexOf(bodies: readonly BodyWords[]): WordIndex {
  */
 export function termCounts(
   index: WordIndex,
+  dictionary: WordDictionary,
   placeCount: number,
   term: string,
   cap: number,
@@ -84,7 +125,7 @@ export function termCounts(
   const found = new Uint8Array(placeCount);
   const wordCount = index.starts.length - 1;
   for (let word = 0; word < wordCount; word += 1) {
-    const text = wordTexts[word]!;
+    const text = dictionary.texts[word]!;
     if (text.length < term.length || !text.includes(term)) continue;
     const each = countOccurrences(text, term, cap);
     for (let slot = index.starts[word]!; slot < index.starts[word + 1]!; slot += 1) {

@@ -4,7 +4,7 @@ import { entry } from '../../journal/testing/fixtures';
 import { approvedRequestText } from './approved-text';
 import { buildChatDraft, chatPrompt } from './chat-draft';
 import { buildDraft } from './draft';
-import { warmChatContext } from './journal-context';
+import { ChatContext } from './journal-context';
 import type { AiRequestDraft, ContextEntry } from './types';
 
 const now = new Date(2026, 2, 10, 12, 0);
@@ -306,8 +306,9 @@ describe('warming the chat context', () => {
     const entries = Array.from({ length: 30 }, (_unused, index) =>
       entry({ body: `<p>tide ${index}</p>`, createdAt: hoursAgo(index + 1) }),
     );
+    const context = new ChatContext();
     const queue: (() => void)[] = [];
-    warmChatContext(entries, (work) => queue.push(work), 0);
+    context.warm(entries, (work) => queue.push(work), 0);
     let steps = 0;
     while (queue.length > 0) {
       queue.shift()!();
@@ -315,14 +316,42 @@ describe('warming the chat context', () => {
     }
     // With no time to spare, one body a step, then one step for the index.
     expect(steps).toBe(31);
-    expect(chat(entries, { message: 'tide' }).context).toHaveLength(10);
+    expect(chat(entries, { message: 'tide', context }).context).toHaveLength(10);
 
     const stoppedQueue: (() => void)[] = [];
-    const stop = warmChatContext([...entries], (work) => stoppedQueue.push(work), 0);
+    const stop = context.warm([...entries], (work) => stoppedQueue.push(work), 0);
     stoppedQueue.shift()!();
     stop();
     stoppedQueue.shift()?.();
     expect(stoppedQueue).toEqual([]);
+  });
+});
+
+describe("a chat screen's store of the journal's words", () => {
+  it('holds words of the listed entries only, never of withheld ones, and nothing once cleared', () => {
+    const context = new ChatContext();
+    const kept = entry({ body: '<p>harbour lanterns</p>', createdAt: hoursAgo(1) });
+    const deleted = entry({ body: '<p>zebrafish evening</p>', createdAt: hoursAgo(2) });
+    const hidden = entry({ body: '<p>secretword</p>', createdAt: hoursAgo(3), private: true });
+    const many = Array.from({ length: 250 }, (_unused, at) =>
+      entry({ body: `<p>tide ${at}</p>`, createdAt: hoursAgo(at + 10) }),
+    );
+    const message = 'zebrafish lanterns secretword';
+    const first = chat([kept, deleted, hidden, ...many], { message: 'zebrafish', context });
+    expect(first.context[0]).toMatchObject({
+      entryId: deleted.id,
+    });
+    expect(context.heldWords()).toContain('zebrafish');
+    expect(context.heldWords()).not.toContain('secretword');
+
+    // The entry is deleted: its words go with it, and it can no longer be found.
+    const [top] = chat([kept, hidden, ...many], { message, context }).context;
+    expect(top).toMatchObject({ entryId: kept.id, selectionReason: 'relevant' });
+    expect(context.heldWords()).not.toContain('zebrafish');
+    expect(context.heldWords()).toContain('lanterns');
+
+    context.clear();
+    expect(context.heldWords()).toEqual([]);
   });
 });
 

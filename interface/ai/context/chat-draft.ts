@@ -3,7 +3,12 @@
 
 import { endOfLocalDay, parseCalendarDate, type Entry } from '../../journal';
 import { chatScopeRules, inferTimeWindow } from './chat-scopes';
-import { journalSubset, journalTermCounts, preparedNewestFirst } from './journal-context';
+import {
+  journalSubset,
+  journalTermCounts,
+  preparedNewestFirst,
+  type ChatContext,
+} from './journal-context';
 import type { PreparedEntries } from './prepared';
 import { buildDraft } from './draft';
 import type { AiRequestDraft, ChatScope, ContextEntry, DateRange, ProviderKind } from './types';
@@ -26,6 +31,8 @@ export interface ChatDraftInput {
   promptInstruction?: string;
   /** The conversation so far; the last ten messages go into the prompt. */
   recentConversation?: readonly ChatTurn[];
+  /** The chat screen's own store of the journal's words; without it they are read afresh. */
+  context?: ChatContext;
   now?: Date;
 }
 
@@ -96,7 +103,7 @@ export function buildChatDraft(input: ChatDraftInput): AiRequestDraft {
   const rule = chatScopeRules[input.scope];
   let entries: readonly ContextEntry[] | PreparedEntries = [];
   if (input.scope !== 'noJournalContext') {
-    entries = preparedNewestFirst(input.entries);
+    entries = preparedNewestFirst(input.entries, input.context);
     if (input.scope === 'dateRange') entries = inDateRange(entries, input.dateRange);
   }
   const timeWindowDays =

@@ -9,7 +9,7 @@ export { downloadTextFile } from './download';
 export { buildDraft, draftTexts, type DraftInput } from './draft';
 export { excerpt } from './excerpt';
 export { newDraftId, randomRequestId } from './ids';
-export { contextEntriesNewestFirst, warmChatContext } from './journal-context';
+export { ChatContext, contextEntriesNewestFirst } from './journal-context';
 export {
   defaultFileCharacterBudget,
   defaultFileEntryLimit,

@@ -11,13 +11,20 @@ import {
   plainTextFromBody,
   type Entry,
 } from '../../journal';
-import { bodyWordsOf, termCounts, wordIndexOf, type BodyWords, type WordIndex } from './body-words';
+import {
+  bodyWordsOf,
+  termCounts,
+  WordDictionary,
+  wordIndexOf,
+  type BodyWords,
+  type WordIndex,
+} from './body-words';
 import { contextEntryOf } from './context-entry';
 import { contextImageLabel } from './plain-text';
 import { preparedSubset, type ContextEntryHead, type PreparedEntries } from './prepared';
 import { composed, foldForMatching } from './query-terms';
 import { countOccurrences, occurrenceCap } from './scoring';
-import type { TermScreen } from './selection';
+import { isWithheldFromAi, type TermScreen } from './selection';
 import type { ContextEntry } from './types';
 
 // Where an entry's body lies in its search text. The search text is the folded title, body
@@ -50,17 +57,100 @@ function bodyViewOf(entry: Entry): BodyView {
   return { start: 0, end: lower.length, lower };
 }
 
-// The words of each body, kept per entry object (entries are values, so a new list reuses the
-// words of every entry it shares with the last one).
-const wordsOf = new WeakMap<Entry, { body: string; title: string; words: BodyWords }>();
+const noWords: BodyWords = { words: new Int32Array(0), counts: new Uint16Array(0) };
 
-function bodyWordsOfEntry(entry: Entry, view: BodyView): BodyWords {
-  const known = wordsOf.get(entry);
-  if (known && known.body === entry.body && known.title === entry.title) return known.words;
-  const folded = view.lower ?? view.search!.slice(view.start, view.end);
-  const words = bodyWordsOf(folded);
-  wordsOf.set(entry, { body: entry.body, title: entry.title, words });
-  return words;
+/**
+ * What a chat screen keeps of the journal it was opened over: each body's words, numbered in a
+ * dictionary of its own, and the word index of the newest entry list. It lives as long as the
+ * screen (which drops it on closing), and holds the words of the entries of that list only:
+ * taking a new list (an entry deleted or changed) lets go of the ones no longer in it. Bodies the
+ * privacy rules keep from every AI feature are never read into it.
+ */
+export class ChatContext {
+  private dictionary = new WordDictionary();
+  // Entries are values: a new list reuses the words of every entry it shares with the last one.
+  private entryWords = new WeakMap<Entry, BodyWords>();
+  private list: ListContext | undefined;
+
+  /** The context of `entries`, made (and the last list's let go) when they are new. */
+  listOf(entries: readonly Entry[]): ListContext {
+    if (this.list && sameEntries(this.list.entries, entries)) return this.list;
+    const previous = this.list;
+    if (previous) {
+      const listed = new Set(entries);
+      if (previous.entries.some((entry) => !listed.has(entry))) this.keepOnlyWordsOf(entries);
+    }
+    this.list = makeListContext(
+      entries,
+      (entry, view) => this.wordsOfEntry(entry, view),
+      () => this.dictionary,
+    );
+    return this.list;
+  }
+
+  private wordsOfEntry(entry: Entry, view: () => BodyView): BodyWords {
+    if (isWithheldFromAi(headOf(entry))) return noWords;
+    let words = this.entryWords.get(entry);
+    if (!words) {
+      const { lower, search, start, end } = view();
+      words = bodyWordsOf(lower ?? search!.slice(start, end), this.dictionary);
+      this.entryWords.set(entry, words);
+    }
+    return words;
+  }
+
+  // The dictionary is numbered afresh from the words of the entries still listed.
+  private keepOnlyWordsOf(entries: readonly Entry[]): void {
+    const kept = entries.filter((entry) => this.entryWords.has(entry));
+    const renumbered = this.dictionary.keepOnly(kept.map((entry) => this.entryWords.get(entry)!));
+    this.entryWords = new WeakMap(kept.map((entry, at) => [entry, renumbered[at]!]));
+  }
+
+  /** Every word it holds. */
+  heldWords(): readonly string[] {
+    return this.dictionary.texts;
+  }
+
+  /** Lets go of everything kept. */
+  clear(): void {
+    this.dictionary = new WordDictionary();
+    this.entryWords = new WeakMap();
+    this.list = undefined;
+  }
+
+  /**
+   * Works out, a few milliseconds at a time, what the first chat message over `entries` would
+   * otherwise work out at once (every body's words), so that a chat screen can start it when it
+   * opens. Returns a function that stops it. A message sent before it is done finishes the rest.
+   */
+  warm(
+    entries: readonly Entry[],
+    later: (work: () => void) => void = (work) => void setTimeout(work, 0),
+    sliceMs = 6,
+  ): () => void {
+    let stopped = false;
+    let at = 0;
+    const step = () => {
+      if (stopped) return;
+      const list = this.listOf(entries);
+      const started = performance.now();
+      const total = list.order.length;
+      // At least one body a step, however short the slice.
+      do {
+        if (at < total) list.bodyWords(at);
+        at += 1;
+      } while (at < total && performance.now() - started < sliceMs);
+      if (at < total) later(step);
+      else
+        later(() => {
+          if (!stopped) list.words();
+        });
+    };
+    later(step);
+    return () => {
+      stopped = true;
+    };
+  }
 }
 
 function lazy<T>(count: number, make: (at: number) => T): (at: number) => T {
@@ -85,6 +175,7 @@ function headOf(entry: Entry): ContextEntryHead {
 function preparedJournal(
   entries: readonly Entry[],
   order: readonly number[],
+  wordsOfEntry: (entry: Entry, view: () => BodyView) => BodyWords,
 ): { prepared: PreparedEntries; words: (at: number) => BodyWords } {
   const count = order.length;
   const entryAt = (at: number) => entries[order[at]!]!;
@@ -122,7 +213,7 @@ function preparedJournal(
       return found;
     },
   };
-  return { prepared, words: (at) => bodyWordsOfEntry(entryAt(at), view(at)) };
+  return { prepared, words: (at) => wordsOfEntry(entryAt(at), () => view(at)) };
 }
 
 interface ListContext {
@@ -134,9 +225,9 @@ interface ListContext {
   words: () => WordIndex;
   /** The words of one body, by place in newest-first order. */
   bodyWords: (at: number) => BodyWords;
+  /** The dictionary the words are numbered in. */
+  dictionary: () => WordDictionary;
 }
-
-const listContexts = new WeakMap<readonly Entry[], ListContext>();
 
 // For prepared entries made from a journal list: the list's word index, and each entry's place
 // in the newest-first order the index follows.
@@ -148,35 +239,52 @@ function sameEntries(known: readonly Entry[], entries: readonly Entry[]): boolea
   return true;
 }
 
-/**
- * A journal's entries newest created first (entries without a valid creation time last, ties in
- * list order), prepared for the selection. Kept per list: entries are values, replaced rather
- * than changed, so the same list holds the same entries.
- */
-export function preparedNewestFirst(entries: readonly Entry[]): PreparedEntries {
-  const known = listContexts.get(entries);
-  if (known && sameEntries(known.entries, entries)) return known.newestFirst;
+function newestFirstOrder(entries: readonly Entry[]): number[] {
   const keys = Float64Array.from(entries, (entry) => {
     const time = Date.parse(entry.createdAt || entry.date);
     return Number.isNaN(time) ? Number.NEGATIVE_INFINITY : time;
   });
   const order = entries.map((_entry, at) => at);
-  order.sort((a, b) => keys[b]! - keys[a]! || a - b);
-  const { prepared: newestFirst, words } = preparedJournal(entries, order);
+  return order.sort((a, b) => keys[b]! - keys[a]! || a - b);
+}
+
+function makeListContext(
+  entries: readonly Entry[],
+  wordsOfEntry: (entry: Entry, view: () => BodyView) => BodyWords,
+  dictionary: () => WordDictionary,
+): ListContext {
+  const order = newestFirstOrder(entries);
+  const { prepared: newestFirst, words } = preparedJournal(entries, order, wordsOfEntry);
   let index: WordIndex | undefined;
   const list: ListContext = {
     entries: [...entries],
     order,
     newestFirst,
-    words: () => (index ??= wordIndexOf(order.map((_place, at) => words(at)))),
+    words: () =>
+      (index ??= wordIndexOf(
+        order.map((_place, at) => words(at)),
+        dictionary(),
+      )),
     bodyWords: words,
+    dictionary,
   };
   listPlaces.set(newestFirst, {
     places: Int32Array.from(order, (_place, at) => at),
     list,
   });
-  listContexts.set(entries, list);
-  return newestFirst;
+  return list;
+}
+
+/**
+ * A journal's entries newest created first (entries without a valid creation time last, ties in
+ * list order), prepared for the selection. With a chat screen's `context`, what is worked out is
+ * kept there for the next message; without one, it is made for this request alone.
+ */
+export function preparedNewestFirst(
+  entries: readonly Entry[],
+  context: ChatContext = new ChatContext(),
+): PreparedEntries {
+  return context.listOf(entries).newestFirst;
 }
 
 /** The context entries of a journal's entries, newest created first; `limit` of them at most. */
@@ -184,9 +292,9 @@ export function contextEntriesNewestFirst(
   entries: readonly Entry[],
   limit = entries.length,
 ): ContextEntry[] {
-  preparedNewestFirst(entries);
-  const { order } = listContexts.get(entries)!;
-  return order.slice(0, Math.max(0, limit)).map((place) => contextEntryOf(entries[place]!));
+  return newestFirstOrder(entries)
+    .slice(0, Math.max(0, limit))
+    .map((place) => contextEntryOf(entries[place]!));
 }
 
 /** The prepared entries at the given places of `prepared`, still screened by the journal. */
@@ -213,47 +321,12 @@ export const journalTermCounts: TermScreen = (terms, prepared) => {
   const known = listPlaces.get(prepared);
   if (!known) return undefined;
   const index = known.list.words();
+  const dictionary = known.list.dictionary();
   const total = known.list.newestFirst.heads.length;
   const { places } = known;
   const bodyCounts = terms.map((term) => {
-    const byPlace = termCounts(index, total, term, occurrenceCap);
+    const byPlace = termCounts(index, dictionary, total, term, occurrenceCap);
     return Uint8Array.from(places, (place) => byPlace[place]!);
   });
   return { bodyCounts };
 };
-
-/**
- * Works out, a few milliseconds at a time, what the first chat message over `entries` would
- * otherwise work out at once (every body's words), so that a chat screen can start it when it
- * opens. Returns a function that stops it. A message sent before it is done finishes the rest.
- */
-export function warmChatContext(
-  entries: readonly Entry[],
-  later: (work: () => void) => void = (work) => void setTimeout(work, 0),
-  sliceMs = 6,
-): () => void {
-  let stopped = false;
-  let at = 0;
-  const step = () => {
-    if (stopped) return;
-    preparedNewestFirst(entries);
-    const list = listContexts.get(entries);
-    if (!list) return;
-    const started = performance.now();
-    const total = list.order.length;
-    // At least one body a step, however short the slice.
-    do {
-      if (at < total) list.bodyWords(at);
-      at += 1;
-    } while (at < total && performance.now() - started < sliceMs);
-    if (at < total) later(step);
-    else
-      later(() => {
-        if (!stopped) list.words();
-      });
-  };
-  later(step);
-  return () => {
-    stopped = true;
-  };
-}

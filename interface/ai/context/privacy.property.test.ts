@@ -14,6 +14,7 @@ import {
   preparedNewestFirst,
 } from './journal-context';
 import { prepareEntries } from './prepared';
+import { isWithheldFromAi } from './selection';
 import { journalForAiFile, type JournalFileScope } from './journal-file';
 import { contextPreview } from './preview';
 import { chatScopes as chatScopeIds } from '../prefs';
@@ -218,11 +219,12 @@ describe('privacy rules over generated journals', () => {
                 term,
                 expected,
               ]);
-              // The word index counts the same without reading the body.
+              // The word index counts the same without reading the body; it never reads the
+              // bodies the privacy rules keep out.
               expect([head.id, term, counted.bodyCounts[index]![at]]).toEqual([
                 head.id,
                 term,
-                expected,
+                isWithheldFromAi(head) ? 0 : expected,
               ]);
             });
           });
