@@ -385,3 +385,151 @@ describe('a cloud chat', () => {
     expect(aiCommands(sent)).toEqual([]);
   });
 });
+
+describe("a chat's allowance and its storage", () => {
+  const other = { id: 'cloud-2', vendor: 'anthropic', keyMasked: 'sk-…9b1e', label: 'Home Claude' };
+  const otherKey = 'sk-e2e-chat-00009b1e';
+
+  /** A new user's world with a local and two cloud profiles whose keys are in the keyring. */
+  async function openTwoClouds(chat: Record<string, unknown> = {}) {
+    sink = await startProxySink();
+    world = await openWorld({ env: throughProxy(sink) });
+    await writeValue(world, 'norv.aiPrefs', {
+      setupCompleted: true,
+      localProviders: [local],
+      cloudProviders: [cloud, other],
+      chat: { defaultScope: 'last30Days', cloudConsentMode: 'perSession', ...chat },
+    });
+    await writeValue(world, 'norv.entries.v1', journal);
+    for (const [providerId, apiKey] of [
+      [cloud.id, cloudKey],
+      [other.id, otherKey],
+    ]) {
+      const saved = await ipc(world.host, 'quenby_save_cloud_provider_secret', {
+        providerId,
+        apiKey,
+      });
+      expect(saved.status).toBe(200);
+    }
+    await enterChat(world.page);
+    return world;
+  }
+
+  /** Back to the lobby, the stored chat opened again, and `profile` picked to continue it. */
+  async function reopenWith(page: Page, title: string, profile: string) {
+    await button(page, 'New chat').click();
+    await button(page, title).click();
+    const session = page.getByRole('region', { name: title });
+    await session.getByRole('button', { name: new RegExp(`^${profile}`) }).click();
+    await page.getByRole('textbox', { name: 'Message Tamsel' }).waitFor();
+  }
+
+  const localDay = (daysBack: number) => {
+    const day = new Date(Date.now() - daysBack * 86_400_000);
+    const pad = (value: number) => String(value).padStart(2, '0');
+    return `${day.getFullYear()}-${pad(day.getMonth() + 1)}-${pad(day.getDate())}`;
+  };
+
+  it('asks again after New chat in a reopened chat, for the same profile and for another, and keeps a reopened chat to its dates', async () => {
+    const { page } = await openTwoClouds();
+    const perChat = page.getByRole('dialog', { name: 'Use cloud for this chat?' });
+
+    // A chat over three days that hold only the bread entry.
+    const [from, to] = [localDay(4), localDay(2)];
+    await page.getByRole('combobox', { name: 'Choose journal context' }).selectOption('dateRange');
+    await page.getByRole('textbox', { name: 'Start date' }).fill(from);
+    await page.getByRole('textbox', { name: 'End date' }).fill(to);
+    await startWith(page, 'Work OpenAI');
+    await say(page, 'What did I bake?');
+    await perChat.waitFor();
+    const first = await perChat.getByTestId('approved-request-text').textContent();
+    expect(first).toContain(`Selected dates: ${from} to ${to}.`);
+    expect(first).toContain('Bread rose twice today.');
+    await button(perChat, 'Allow for this chat').click();
+    await tamselSaid(page, cloudFailure).waitFor();
+    expect((await chatsOf())[0]).toMatchObject({ scope: 'dateRange', dateRange: { from, to } });
+
+    // Reopened with the same profile: the allowance ended with New chat.
+    let sent = recordCommands(page);
+    await reopenWith(page, 'What did I bake?', 'Work OpenAI');
+    await page.getByText(`${from} to ${to}`, { exact: true }).waitFor();
+    await say(page, 'And the harbour?');
+    await perChat.waitFor();
+    expect(aiCommands(sent)).toEqual([]);
+    const again = await perChat.getByTestId('approved-request-text').textContent();
+    expect(again).toContain(`Selected dates: ${from} to ${to}.`);
+    expect(again).toContain('Bread rose twice today.');
+    // The harbour entries lie outside the chosen days, however well they match.
+    expect(again).not.toContain('harbour was calm');
+    expect(again).not.toContain('long way round');
+    await button(perChat, 'Allow for this chat').click();
+    await expect.poll(() => tamselSaid(page, cloudFailure).count()).toBe(2);
+    expect(runs(sent)).toHaveLength(1);
+    const user = runBody(runs(sent)[0]!.body).messages.user;
+    expect(Buffer.from(user, 'utf8').equals(Buffer.from(again!, 'utf8'))).toBe(true);
+
+    // Reopened with the other vendor's profile: asked again, nothing handed over meanwhile.
+    sent = recordCommands(page);
+    await reopenWith(page, 'What did I bake?', 'Home Claude');
+    await say(page, 'Anything else?');
+    await perChat.waitFor();
+    await perChat.getByText('Home Claude').waitFor();
+    await page.waitForTimeout(300);
+    expect(aiCommands(sent)).toEqual([]);
+    await button(perChat, 'Cancel').click();
+    await perChat.waitFor({ state: 'detached' });
+    expect(aiCommands(sent)).toEqual([]);
+  });
+
+  it('keeps a chat deleted while its reply was on its way deleted, and a message sent just before the window closed', async () => {
+    ollama = await startFakeOllama({ chat: reply });
+    const { page } = await openTwoClouds();
+    // The local request is held on its way to the host until the test lets it go.
+    let release!: () => void;
+    const released = new Promise<void>((resolve) => (release = resolve));
+    await page.route('**/ipc/quenby_run_approved_ai_request', async (route) => {
+      await released;
+      await route.continue();
+    });
+    await startWith(page, 'Home model');
+    await say(page, 'Is anyone listening?');
+    await expect.poll(async () => (await chatsOf()).length).toBe(1);
+
+    await button(page, 'New chat').click();
+    await button(page, 'Delete Is anyone listening?').click();
+    const ask = page.getByRole('alertdialog', { name: 'Delete this AI chat?' });
+    await button(ask, 'Delete').click();
+    await page.getByText('No past chats yet.').waitFor();
+    // A new chat, while the deleted one's request is still on its way.
+    await page.getByRole('button', { name: /^Home model/ }).click();
+    await button(page, 'Start chat').click();
+    release();
+    await expect.poll(() => ollama!.requestsTo('/api/chat').length).toBe(1);
+    // The reply went to no chat: not the deleted one, not the one now open.
+    await page.getByText("What's on your mind?").waitFor();
+    await page.waitForTimeout(500);
+    expect(await tamselSaid(page, reply).count()).toBe(0);
+    expect(await chatsOf()).toEqual([]);
+    await page.unroute('**/ipc/quenby_run_approved_ai_request');
+
+    await world!.restartHost();
+    await enterChat(page);
+    await page.getByText('No past chats yet.').waitFor();
+
+    // A message sent, and the window closed 0.3 s later, before any reply.
+    await page.route('**/ipc/quenby_run_approved_ai_request', () => {});
+    await startWith(page, 'Home model');
+    await say(page, 'Written just before closing.');
+    await page.waitForTimeout(300);
+    await page.close();
+    await world!.restartHost();
+    const next = await world!.context.newPage();
+    await openApp(next, world!.host);
+    await goInApp(next, '/chat');
+    await button(next, 'Written just before closing.').first().click();
+    await next
+      .getByRole('region', { name: 'Written just before closing.' })
+      .locator('p', { hasText: 'Written just before closing.' })
+      .waitFor();
+  });
+});
