@@ -178,7 +178,7 @@ describe('the companion chat', () => {
     expect(loggedRequests()).toEqual([]);
   });
 
-  it('shows a failed local run as Tamsel, without usage or a log record', async () => {
+  it('shows a failed local run as Tamsel, marked, without usage or a log record, and never sends it back as his', async () => {
     storePrefs({});
     bridge.answerWith(async () => {
       throw 'The local model service is not running.';
@@ -187,9 +187,23 @@ describe('the companion chat', () => {
     say('Hello');
     await tamselSays('The local model service is not running.');
     const [stored] = loadChatSessions();
-    expect(stored!.messages.map((message) => message.role)).toEqual(['user', 'assistant']);
     expect(stored!.usage.requestCount).toBe(0);
     expect(loggedRequests()).toEqual([]);
+
+    bridge.answerWith(async () => ({ text: 'Hello again.' }));
+    say('Try once more');
+    await tamselSays('Hello again.');
+    const user = bridge.requests[1]!.messages.user;
+    expect(user).toContain('User: Hello\nUser: Try once more\n');
+    expect(user).not.toContain('not running');
+    expect(
+      loadChatSessions()[0]!.messages.map(({ role, failure }) => [role, failure ?? false]),
+    ).toEqual([
+      ['user', false],
+      ['assistant', true],
+      ['user', false],
+      ['assistant', false],
+    ]);
   });
 
   it('asks again after New chat, for another profile, and in a reopened chat', async () => {
@@ -235,31 +249,6 @@ describe('the companion chat', () => {
 
     expect(loadChatSessions()).toEqual([]);
     expect(screen.queryByText('Too late to matter.')).toBeNull();
-  });
-
-  it('marks failures in the stored chat and never sends them back as Tamsel', async () => {
-    storePrefs({});
-    bridge.answerWith(async () => {
-      throw 'The local model service is not running.';
-    });
-    await startChat(/Home model/);
-    say('Hello');
-    await tamselSays('The local model service is not running.');
-    bridge.answerWith(async () => ({ text: 'Hello again.' }));
-    say('Try once more');
-    await tamselSays('Hello again.');
-
-    const user = bridge.requests[1]!.messages.user;
-    expect(user).toContain('User: Hello\nUser: Try once more\n');
-    expect(user).not.toContain('not running');
-    expect(
-      loadChatSessions()[0]!.messages.map(({ role, failure }) => [role, failure ?? false]),
-    ).toEqual([
-      ['user', false],
-      ['assistant', true],
-      ['user', false],
-      ['assistant', false],
-    ]);
   });
 });
 
