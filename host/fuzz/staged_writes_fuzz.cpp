@@ -30,8 +30,8 @@ struct Model {
   [[nodiscard]] std::size_t held() const {
     std::size_t total = 0;
     for (const auto& [key, upload] : uploads) {
-      total += key.size() + upload.id.size() + upload.text.size() +
-               StagedWrites::kUploadOverheadBytes;
+      total +=
+          key.size() + upload.id.size() + upload.text.size() + StagedWrites::kUploadOverheadBytes;
     }
     return total;
   }
@@ -72,8 +72,8 @@ struct Model {
 };
 
 std::int64_t pick_count(std::uint8_t b) {
-  static constexpr std::int64_t kCounts[] = {0, 1, 2, 3, 5, -1, std::int64_t{1} << 40,
-                                             std::numeric_limits<std::int64_t>::max()};
+  static constexpr std::int64_t kCounts[] = {
+      0, 1, 2, 3, 5, -1, std::int64_t{1} << 40, std::numeric_limits<std::int64_t>::max()};
   return kCounts[b % (sizeof kCounts / sizeof kCounts[0])];
 }
 
@@ -81,8 +81,7 @@ std::int64_t pick_count(std::uint8_t b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string kKeys[] = {"norv.entries.v1", "norv.entryDrafts.v1", "norv.x"};
-  static const std::string kNames[] = {"u1", "u2", std::string(65, 'n'), "",
-                                       std::string(64, 'm')};
+  static const std::string kNames[] = {"u1", "u2", std::string(65, 'n'), "", std::string(64, 'm')};
   StagedWrites staged(kLimit);
   Model model;
   std::size_t at = 0;
@@ -103,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& name = kNames[next() % 5];
         const std::int64_t index = static_cast<std::int64_t>(next() % 8) - 1;
         const std::int64_t count = pick_count(next());
-        const std::string part(static_cast<std::size_t>(next()) * 4, static_cast<char>('a' + op % 26));
+        const std::string part(static_cast<std::size_t>(next()) * 4,
+                               static_cast<char>('a' + op % 26));
         const auto got = staged.take(key, name, index, count, part);
         const auto expected = model.take(key, name, index, count, part);
         if (got.accepted != expected.accepted || got.complete != expected.complete) std::abort();

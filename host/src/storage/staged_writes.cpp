@@ -48,12 +48,13 @@ StagedWrites::Outcome StagedWrites::take(std::string_view key, std::string_view 
     if (found != uploads_.end()) forget(found);
     const std::size_t cost = upload_cost(name, std::string(upload), part.size());
     if (held_ + cost > max_bytes_) return {};
-    found = uploads_.emplace(name, Upload{.id = std::string(upload),
-                                          .next = 0,
-                                          .count = count,
-                                          .parts = {},
-                                          .bytes = 0,
-                                          .last_part = Clock::now()})
+    found = uploads_
+                .emplace(name, Upload{.id = std::string(upload),
+                                      .next = 0,
+                                      .count = count,
+                                      .parts = {},
+                                      .bytes = 0,
+                                      .last_part = Clock::now()})
                 .first;
     held_ += cost - part.size();
   } else {

@@ -1,5 +1,7 @@
 // Who runs the service on a local port, from the kernel's socket table.
 
+#include "platform/linux/socket_table.hpp"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -8,7 +10,6 @@
 
 #include <cstring>
 
-#include "platform/linux/socket_table.hpp"
 #include "platform/local_service_owner.hpp"
 
 namespace quenby {

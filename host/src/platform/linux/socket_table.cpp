@@ -125,9 +125,8 @@ std::vector<uid_t> owners_for_connection(const std::vector<SocketRow>& rows,
     if (row.listening) {
       // An IPv6 wildcard listener takes IPv4 connections too, unless it was made IPv6-only,
       // which the table does not tell: it counts.
-      const bool takes_it = local == *service ||
-                            (is_any(row.local_address, row.ipv6) &&
-                             (row.ipv6 || is_mapped_ipv4(*service)));
+      const bool takes_it = local == *service || (is_any(row.local_address, row.ipv6) &&
+                                                  (row.ipv6 || is_mapped_ipv4(*service)));
       if (takes_it) owners.push_back(row.uid);
       continue;
     }

@@ -2,11 +2,12 @@
 // The kernel's table of TCP sockets (/proc/net/tcp and /proc/net/tcp6): each row gives a
 // socket's two addresses, its state and the account that owns it.
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace quenby::platform::linux_sockets {
