@@ -1,3 +1,4 @@
+import { sendBackupFile, type BackupFileRequest, type BackupFileWritten } from './backup-file';
 import { createFallbackBackend } from './fallback-backend';
 import { clearKeptRun, hasKeptRun, keptWrites, planKeptMerge } from './kept-run';
 import { createNativeBackend } from './native-backend';
@@ -35,6 +36,8 @@ export interface QuenbyDesktop {
   system: {
     [member: string]: unknown;
     openExternalUrl(url: string): Promise<void>;
+    /** Writes one automatic backup file into the chosen folder and trims it to the kept count. */
+    writeBackupFile(request: BackupFileRequest): Promise<BackupFileWritten>;
   };
   ai: {
     [member: string]: unknown;
@@ -86,6 +89,7 @@ export function assembleBridge(
       openExternalUrl: async (url: string) => {
         await invokeCommand('quenby_open_external_url', { url });
       },
+      writeBackupFile: (request: BackupFileRequest) => sendBackupFile(invokeCommand, request),
     },
     ai: {
       ...asObject(base.ai),

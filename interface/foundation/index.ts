@@ -8,6 +8,7 @@ export {
   type OllamaStatus,
   type QuenbyDesktop,
 } from './bridge';
+export type { BackupFileRequest, BackupFileWritten } from './backup-file';
 export { onLocalTextChange, readLocalText, removeLocalText, writeLocalText } from './local-store';
 export { errorText, hasShell } from './shell-channel';
 export {

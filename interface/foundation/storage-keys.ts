@@ -3,6 +3,8 @@
 
 export const storageKeys = {
   aiPrefs: 'norv.aiPrefs',
+  /** The automatic backup settings; in no group, so clearing data never stops the backups. */
+  autoBackup: 'norv.autoBackup.v1',
   aiChatSessions: 'norv.ai.chatSessions.v1',
   aiCloudProviderSecretPresence: 'norv.ai.cloudProviderSecretPresence.v1',
   aiCloudProviderSecrets: 'norv.ai.cloudProviderSecrets.v1',
@@ -40,6 +42,7 @@ export const cloudKeyKeys: StorageGroup = [
  */
 export const startupReadKeys: readonly string[] = [
   storageKeys.aiPrefs,
+  storageKeys.autoBackup,
   storageKeys.aiChatSessions,
   storageKeys.aiCloudProviderSecretPresence,
   storageKeys.entryDrafts,

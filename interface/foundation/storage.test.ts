@@ -35,13 +35,13 @@ beforeEach(() => {
 afterEach(() => removeShell());
 
 describe('start-up and migration', () => {
-  it('reads all ten keys in one command and migrates nothing on an empty first start', async () => {
+  it('reads every start-up key in one command and migrates nothing on an empty first start', async () => {
     const bridge = await start();
     expect(bridge?.storageStatus).toEqual({ mode: 'native' });
     expect(host.calls).toEqual([
       { command: 'quenby_read_storage_values', args: { keys: startupReadKeys } },
     ]);
-    expect(startupReadKeys).toHaveLength(10);
+    expect(startupReadKeys).toHaveLength(11);
     expect(startupReadKeys).not.toContain('norv.ai.cloudProviderSecrets.v1');
     expect(readStoredText(entries)).toBeNull();
   });

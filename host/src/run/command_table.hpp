@@ -1,5 +1,5 @@
 #pragma once
-// The twelve commands the interface can call. Plain C++: a name, a JSON argument object in,
+// The commands the interface can call. Plain C++: a name, a JSON argument object in,
 // one JSON value or one sentence out. The window and the serve mode are thin transports over it.
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,7 @@
 #include "storage/commands.hpp"
 
 #include "core/command.hpp"
+#include "storage/backup_files.hpp"
 #include "storage/staged_writes.hpp"
 #include "storage/vault.hpp"
 
@@ -48,6 +49,41 @@ Result<nlohmann::json> remove_value(const Arguments& args, const HostServices& s
   return nlohmann::json(nullptr);
 }
 
+constexpr const char* kCannotWriteBackup = "Quenby could not write the backup file.";
+
+// Parts of backup files on their way in; apart from the vault's, so neither can drop the other's.
+storage::StagedWrites& backup_uploads() {
+  static storage::StagedWrites uploads(std::size_t{256} << 20);
+  return uploads;
+}
+
+// Writes one automatic backup file into the folder the user chose and trims the folder to the
+// kept count. A long text may come in parts as a vault value does (`upload`, `part`, `parts`);
+// nothing touches the folder before the last part.
+Result<nlohmann::json> write_backup(const Arguments& args, const HostServices& /*services*/) {
+  const auto folder = QUENBY_TRY(args.string("folder"));
+  const auto name = QUENBY_TRY(args.string("name"));
+  const auto text = QUENBY_TRY(args.text("text"));
+  const auto keep = QUENBY_TRY(args.whole_number("keep"));
+  // Refused before any part is held; the write checks again, as the folder may change meanwhile.
+  QUENBY_CHECK(storage::check_backup_request(folder, name, keep));
+  std::optional<std::string> whole;
+  if (args.has("upload")) {
+    const auto upload = QUENBY_TRY(args.text("upload"));
+    const auto part = QUENBY_TRY(args.whole_number("part"));
+    const auto parts = QUENBY_TRY(args.whole_number("parts"));
+    auto outcome = backup_uploads().take(name, upload, part, parts, text);
+    if (!outcome.accepted) return fail(kCannotWriteBackup);
+    if (!outcome.complete) return nlohmann::json{{"written", false}};
+    whole = std::move(outcome.complete);
+  } else {
+    backup_uploads().drop(name);
+  }
+  const auto written =
+      QUENBY_TRY(storage::write_backup_file(folder, name, whole ? *whole : text, keep));
+  return nlohmann::json{{"written", true}, {"kept", written.kept}, {"removed", written.removed}};
+}
+
 }  // namespace
 
 std::vector<CommandDefinition> storage_commands() {
@@ -67,6 +103,11 @@ std::vector<CommandDefinition> storage_commands() {
                    .synchronous = false,
                    .ordered_by = "key",
                    .fault_sentence = "Quenby could not remove that local vault value."});
+  table.push_back({.name = "quenby_write_backup_file",
+                   .body = write_backup,
+                   .synchronous = false,
+                   .ordered_by = "name",
+                   .fault_sentence = kCannotWriteBackup});
   return table;
 }
 

@@ -9,11 +9,12 @@
 namespace quenby {
 namespace {
 
-TEST(CommandTable, HasExactlyTheTwelveCommandsAndOneSynchronous) {
+TEST(CommandTable, HasExactlyItsCommandsAndOneSynchronous) {
   testing::TestHost host;
   const std::vector<std::string> names = {"quenby_read_storage_values",
                                           "quenby_write_storage_value",
                                           "quenby_remove_storage_value",
+                                          "quenby_write_backup_file",
                                           "quenby_save_cloud_provider_secret",
                                           "quenby_get_cloud_provider_secret",
                                           "quenby_has_cloud_provider_secret",

@@ -1,6 +1,7 @@
 // Carrying the workspace out and back: export files, encrypted backups, restoring either, the
 // clean-up operations and the counts of what is stored. The journal and AI records are both read
 // here, so these tools sit above both in the import order.
+export * from './auto-backup';
 export { isUsablePassphrase, maxBackupIterations, type BackupEnvelope } from './backup-cipher';
 export {
   clearAiRequestHistory,

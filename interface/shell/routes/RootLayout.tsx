@@ -4,6 +4,7 @@ import { JournalsProvider } from '../../journal';
 import { LanguageProvider, TooltipProvider } from '../../ui';
 import { StorageNotice, useStorageState } from '../frame/StorageNotice';
 import { ThemeProvider } from '../theme';
+import { AutomaticBackups } from './AutomaticBackups';
 import { DocumentHead } from './DocumentHead';
 
 /** Every screen can read theme, language, AI preferences and journal data. */
@@ -18,6 +19,7 @@ export function RootLayout() {
           <JournalsProvider>
             <TooltipProvider>
               <DocumentHead />
+              <AutomaticBackups />
               <Outlet />
             </TooltipProvider>
           </JournalsProvider>

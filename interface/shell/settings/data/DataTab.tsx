@@ -1,10 +1,11 @@
-import { useState, type ComponentType } from 'react';
+import { useMemo, useState, type ComponentType } from 'react';
 import { downloadJournalForAiFile, type JournalFileScope } from '../../../ai/context';
 import { useJournals } from '../../../journal';
 import { ConfirmationSheet } from '../sheets/ConfirmationSheet';
 import { DropZoneSheet } from '../sheets/DropZoneSheet';
 import { OutcomeSheet } from '../sheets/OutcomeSheet';
 import { PassphraseSheet } from '../sheets/PassphraseSheet';
+import { AutoBackupCard } from './AutoBackupCard';
 import { BackupDialog } from './BackupDialog';
 import { DataOverview } from './DataOverview';
 import { markdownOutcome, type CleanUpAction } from './data-texts';
@@ -91,6 +92,7 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
     onChooserChange,
   } = useDataTab();
   const { journals, entries } = useJournals();
+  const lists = useMemo(() => ({ journals, entries }), [journals, entries]);
   const [browserAiOpen, setBrowserAiOpen] = useState(false);
   const [choice, setChoice] = useState(initialChoice);
   const { sheet, step, close, later, show } = sheets;
@@ -145,13 +147,7 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
             disabled={busy}
             onPress={() => setBackupOpen(true)}
           />
-          <ActionCard
-            title="Automatic backups"
-            text="Scheduled local backups and optional cloud sync will live here in a later release."
-            button="Coming next"
-            badge="Coming next"
-            disabled
-          />
+          <AutoBackupCard lists={lists} busy={busy} />
           <ActionCard
             title="Import from another app"
             text="Notion, Day One, Markdown folders, PDFs, and other journal migrations need a preview step first."

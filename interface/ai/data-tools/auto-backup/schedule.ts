@@ -1,0 +1,71 @@
+// When an automatic backup is due, what its file is called and how the card words its state.
+// Days are the user's local calendar days: "daily" means one backup on each day Quenby is open.
+
+import { localDateStamp } from '../export-file';
+import type { AutoBackupSettings } from './settings';
+
+const dayMs = 24 * 60 * 60 * 1000;
+
+/** Local calendar days from `from` to `to` (both taken at local midnight). */
+function calendarDaysBetween(from: Date, to: Date): number {
+  const start = new Date(from.getFullYear(), from.getMonth(), from.getDate());
+  const end = new Date(to.getFullYear(), to.getMonth(), to.getDate());
+  return Math.round((end.getTime() - start.getTime()) / dayMs);
+}
+
+/**
+ * Whether the schedule asks for a backup at `now`: never while off or without a folder; at once
+ * when none was ever made; otherwise once the last one is from an earlier day (daily) or at least
+ * seven days back (weekly). A failed attempt changes nothing here: the next check tries again.
+ */
+export function isBackupDue(settings: AutoBackupSettings, now: Date): boolean {
+  if (settings.schedule === 'off' || settings.folder === '') return false;
+  if (settings.lastBackupAt === null) return true;
+  const last = new Date(settings.lastBackupAt);
+  // A last backup "in the future" (the clock was set back) does not stop backups for good.
+  if (last.getTime() > now.getTime()) return true;
+  const days = calendarDaysBetween(last, now);
+  return settings.schedule === 'daily' ? days >= 1 : days >= 7;
+}
+
+/** quenby-auto-backup-YYYY-MM-DD-HHMMSS.json in local time: the only name the host writes. */
+export function autoBackupFileName(date: Date): string {
+  const time = [date.getHours(), date.getMinutes(), date.getSeconds()]
+    .map((part) => String(part).padStart(2, '0'))
+    .join('');
+  return `quenby-auto-backup-${localDateStamp(date)}-${time}.json`;
+}
+
+function dayWord(date: Date, now: Date): string {
+  const days = calendarDaysBetween(date, now);
+  if (days === 0) return 'today';
+  if (days === 1) return 'yesterday';
+  return date.toLocaleDateString(undefined, { month: 'short', day: 'numeric', year: 'numeric' });
+}
+
+/** "today at 09:12", "yesterday at 18:40", "Mar 2, 2026 at 07:05". */
+export function backupMoment(date: Date, now: Date): string {
+  const time = date.toLocaleTimeString(undefined, { hour: '2-digit', minute: '2-digit' });
+  return `${dayWord(date, now)} at ${time}`;
+}
+
+/**
+ * The card's status line: the last attempt's failure sentence when it failed, else the last
+ * backup with how many the folder keeps, else what is still missing.
+ */
+export function backupStatusLine(
+  settings: AutoBackupSettings,
+  hasPassphrase: boolean,
+  now: Date,
+): string {
+  if (settings.lastFailure) return settings.lastFailure;
+  if (settings.lastBackupAt) {
+    const moment = backupMoment(new Date(settings.lastBackupAt), now);
+    const kept = settings.keptCount ?? 1;
+    return `Last backup: ${moment} · ${kept} kept in ${settings.folder}`;
+  }
+  if (settings.folder === '') return 'Choose a folder for automatic backups.';
+  if (!hasPassphrase) return 'Choose a passphrase for automatic backups.';
+  if (settings.schedule === 'off') return 'Automatic backups are off.';
+  return 'No automatic backup yet.';
+}

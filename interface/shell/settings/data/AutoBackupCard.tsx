@@ -1,0 +1,241 @@
+import { useCallback, useEffect, useId, useState, useSyncExternalStore } from 'react';
+import {
+  backupStatusLine,
+  hasBackupPassphrase,
+  isAutoBackupRunning,
+  isUsablePassphrase,
+  normaliseKeep,
+  onAutoBackupChange,
+  readAutoBackupSettings,
+  runAutomaticBackup,
+  saveBackupPassphrase,
+  updateAutoBackupSettings,
+  type AutoBackupSettings,
+  type BackupSchedule,
+  type WorkspaceLists,
+} from '../../../ai/data-tools';
+import { QuietTextField } from '../../../ui';
+import './auto-backup.css';
+
+const scheduleLabels: ReadonlyArray<{ value: BackupSchedule; label: string }> = [
+  { value: 'off', label: 'Off' },
+  { value: 'daily', label: 'Daily' },
+  { value: 'weekly', label: 'Weekly' },
+];
+
+export const failureNotice =
+  'The last automatic backup did not finish. Quenby will try again at the next start and every hour while it is open.';
+
+interface AutoBackupCardProps {
+  /** The journal store's lists, so "Back up now" does not read the journal afresh. */
+  lists: WorkspaceLists;
+  /** The rest of the Data tab is running an action. */
+  busy: boolean;
+}
+
+/** The "Automatic backups" card: schedule, folder, kept count, passphrase and status. */
+export function AutoBackupCard({ lists, busy }: AutoBackupCardProps) {
+  const headingId = useId();
+  const [settings, setSettings] = useState<AutoBackupSettings>(readAutoBackupSettings);
+  const running = useSyncExternalStore(onAutoBackupChange, isAutoBackupRunning);
+  const [folderText, setFolderText] = useState(settings.folder);
+  const [keepText, setKeepText] = useState(String(settings.keep));
+  const [passphrase, setPassphrase] = useState('');
+  // null while the keychain has not answered yet.
+  const [hasPassphrase, setHasPassphrase] = useState<boolean | null>(null);
+  const [passphraseNote, setPassphraseNote] = useState('');
+  const [savingPassphrase, setSavingPassphrase] = useState(false);
+  const [now, setNow] = useState(() => new Date());
+
+  const reread = useCallback(() => {
+    setSettings(readAutoBackupSettings());
+    setNow(new Date());
+  }, []);
+
+  // A backup the schedule started elsewhere also ends up on this card.
+  useEffect(() => onAutoBackupChange(reread), [reread]);
+
+  useEffect(() => {
+    let current = true;
+    hasBackupPassphrase().then(
+      (saved) => current && setHasPassphrase(saved),
+      (error: unknown) => {
+        if (!current) return;
+        setHasPassphrase(false);
+        setPassphraseNote(error instanceof Error ? error.message : String(error));
+      },
+    );
+    return () => {
+      current = false;
+    };
+  }, []);
+
+  const change = (next: Partial<AutoBackupSettings>) => setSettings(updateAutoBackupSettings(next));
+
+  const saveFolder = () => {
+    const folder = folderText.trim();
+    setFolderText(folder);
+    if (folder === settings.folder) return;
+    // A new folder holds none of the earlier backups: the next look makes one there.
+    change({ folder, lastBackupAt: null, keptCount: null, lastFailure: null });
+  };
+
+  const changeKeep = (text: string) => {
+    setKeepText(text);
+    const count = Number.parseInt(text, 10);
+    if (Number.isInteger(count) && count >= 1) change({ keep: normaliseKeep(count) });
+  };
+
+  const savePassphrase = async () => {
+    if (!isUsablePassphrase(passphrase) || savingPassphrase) return;
+    setSavingPassphrase(true);
+    try {
+      await saveBackupPassphrase(passphrase);
+      setPassphrase('');
+      setHasPassphrase(true);
+      setPassphraseNote('Passphrase saved in the system keychain.');
+    } catch (error) {
+      setPassphraseNote(error instanceof Error ? error.message : String(error));
+    } finally {
+      setSavingPassphrase(false);
+    }
+  };
+
+  const backUpNow = async () => {
+    await runAutomaticBackup(new Date(), lists);
+    reread();
+  };
+
+  const ready = settings.folder !== '' && hasPassphrase === true;
+  const statusLine = running
+    ? 'Backing up…'
+    : backupStatusLine(settings, hasPassphrase !== false, now);
+
+  return (
+    <article className="q-data__card q-auto-backup" aria-labelledby={headingId}>
+      <div className="q-data__card-head">
+        <h4 id={headingId} className="q-data__card-title">
+          Automatic backups
+        </h4>
+      </div>
+      <p className="q-data__card-text">
+        Encrypted copies of this workspace in a folder you choose. Open one with “Restore encrypted”
+        and the passphrase.
+      </p>
+
+      <div className="q-auto-backup__fields">
+        <fieldset className="q-auto-backup__schedule">
+          <legend className="q-auto-backup__label">How often</legend>
+          <div className="q-auto-backup__choices">
+            {scheduleLabels.map(({ value, label }) => (
+              <label key={value} className="q-auto-backup__choice">
+                <input
+                  type="radio"
+                  name={`${headingId}-schedule`}
+                  value={value}
+                  checked={settings.schedule === value}
+                  onChange={() => change({ schedule: value })}
+                />
+                <span>{label}</span>
+              </label>
+            ))}
+          </div>
+        </fieldset>
+
+        <div className="q-auto-backup__field">
+          <span className="q-auto-backup__label" aria-hidden="true">
+            Backup folder
+          </span>
+          <div className="q-auto-backup__row">
+            <QuietTextField
+              value={folderText}
+              onChange={setFolderText}
+              label="Backup folder"
+              placeholder="/home/you/Backups"
+              maxLength={4096}
+              commitOnEnter
+              onCommit={saveFolder}
+              className="q-auto-backup__text"
+            />
+            <button
+              type="button"
+              className="q-button q-data__card-button"
+              disabled={folderText.trim() === settings.folder}
+              onClick={saveFolder}
+            >
+              Use this folder
+            </button>
+          </div>
+        </div>
+
+        <div className="q-auto-backup__field">
+          <span className="q-auto-backup__label" aria-hidden="true">
+            Keep the last
+          </span>
+          <div className="q-auto-backup__row">
+            <QuietTextField
+              value={keepText}
+              onChange={changeKeep}
+              label="Keep the last"
+              numeric
+              maxLength={3}
+              className="q-auto-backup__count"
+            />
+            <span className="q-auto-backup__unit">backups</span>
+          </div>
+        </div>
+
+        <div className="q-auto-backup__field">
+          <span className="q-auto-backup__label" aria-hidden="true">
+            Passphrase
+          </span>
+          <div className="q-auto-backup__row">
+            <QuietTextField
+              value={passphrase}
+              onChange={setPassphrase}
+              label="Automatic backup passphrase"
+              secret
+              maxLength={256}
+              commitOnEnter
+              onCommit={() => void savePassphrase()}
+              className="q-auto-backup__text"
+            />
+            <button
+              type="button"
+              className="q-button q-data__card-button"
+              disabled={!isUsablePassphrase(passphrase) || savingPassphrase}
+              onClick={() => void savePassphrase()}
+            >
+              {hasPassphrase ? 'Change passphrase' : 'Save passphrase'}
+            </button>
+          </div>
+          <p className="q-auto-backup__hint">
+            {passphraseNote ||
+              (hasPassphrase
+                ? 'A passphrase is saved in the system keychain.'
+                : 'Use at least 8 characters. Without it the backups cannot be opened.')}
+          </p>
+        </div>
+      </div>
+
+      {settings.lastFailure && !running && (
+        <p className="q-auto-backup__notice" role="alert">
+          {failureNotice}
+        </p>
+      )}
+      <div className="q-auto-backup__footer">
+        <p className="q-auto-backup__status" role="status">
+          {statusLine}
+        </p>
+        <button
+          type="button"
+          className="q-button q-data__card-button"
+          disabled={busy || running || !ready}
+          onClick={() => void backUpNow()}
+        >
+          Back up now
+        </button>
+      </div>
+    </article>
+  );
+}
