@@ -38,6 +38,14 @@ export interface QuenbyDesktop {
     openExternalUrl(url: string): Promise<void>;
     /** Writes one automatic backup file into the chosen folder and trims it to the kept count. */
     writeBackupFile(request: BackupFileRequest): Promise<BackupFileWritten>;
+    /**
+     * The desktop's folder chooser: "check" only says whether there is one, "choose" shows it.
+     * `folder` is the chosen path, or null (cancelled, or only checked).
+     */
+    chooseBackupFolder(
+      action: 'check' | 'choose',
+      current?: string,
+    ): Promise<{ available: boolean; folder: string | null }>;
   };
   ai: {
     [member: string]: unknown;
@@ -90,6 +98,11 @@ export function assembleBridge(
         await invokeCommand('quenby_open_external_url', { url });
       },
       writeBackupFile: (request: BackupFileRequest) => sendBackupFile(invokeCommand, request),
+      chooseBackupFolder: (action: 'check' | 'choose', current = '') =>
+        invokeCommand<{ available: boolean; folder: string | null }>(
+          'quenby_choose_backup_folder',
+          { action, current },
+        ),
     },
     ai: {
       ...asObject(base.ai),

@@ -8,6 +8,7 @@ namespace quenby::platform {
 class DataFolder;
 class CredentialStore;
 class UrlOpener;
+class FolderChooser;
 }  // namespace quenby::platform
 
 namespace quenby::ai {
@@ -23,6 +24,8 @@ struct HostServices {
   ai::AiApprovalTokens* approvals = nullptr;
   const ai::ProviderEndpoints* endpoints = nullptr;
   platform::UrlOpener* url_opener = nullptr;
+  // Only the window has one; without it the page takes a typed folder path.
+  platform::FolderChooser* folder_chooser = nullptr;
 };
 
 }  // namespace quenby

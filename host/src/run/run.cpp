@@ -12,6 +12,7 @@
 #include "core/host_services.hpp"
 #include "platform/credential_store.hpp"
 #include "platform/data_folder.hpp"
+#include "platform/folder_chooser.hpp"
 #include "platform/url_opener.hpp"
 #include "platform/window.hpp"
 #include "run/command_dispatcher.hpp"
@@ -144,12 +145,15 @@ int run(int argc, char** argv) {
   }
   const auto credentials = platform::make_user_credential_store();
   const auto url_opener = platform::make_desktop_url_opener();
+  const auto folder_chooser =
+      options->serve ? nullptr : platform::make_window_folder_chooser();
   HostServices services;
   services.data_folder = data_folder.get();
   services.credentials = credentials.get();
   services.approvals = &approvals;
   services.endpoints = &endpoints;
   services.url_opener = url_opener.get();
+  services.folder_chooser = folder_chooser.get();
   const CommandTable table(services);
 
   // The embedded configuration: interface files and the page's security policy.

@@ -67,7 +67,7 @@ const char* write_failure(int error) {
   }
 }
 
-bool is_regular_file(const std::filesystem::path& path) {
+bool is_plain_file(const std::filesystem::path& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
@@ -93,7 +93,7 @@ BackupWriteOutcome trim_folder(const std::filesystem::path& folder, std::string_
       continue;
     }
     // Only regular files of the pattern: a link or a folder with such a name is not ours.
-    if (name == written || !is_backup_file_name(name) || !is_regular_file(entry.path())) continue;
+    if (name == written || !is_backup_file_name(name) || !is_plain_file(entry.path())) continue;
     others.push_back(name);
   }
   // The stamp is the name's only varying part, so name order is time order.

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/folder_chooser.hpp"
 #include "storage/backup_files.hpp"
 #include "support/test_host.hpp"
 
@@ -180,6 +181,41 @@ TEST_F(BackupFileTest, PartsReachTheFolderOnlyWithTheLast) {
   ASSERT_EQ(last.status, ReplyStatus::ok) << last.message;
   EXPECT_EQ(last.value["written"], true);
   EXPECT_EQ(content(folder / backup_name(5)), "{\"a\":\"é\"}");
+}
+
+// Answers with a fixed folder (or a cancel) and remembers where it was asked to start.
+class FixedFolderChooser final : public platform::FolderChooser {
+ public:
+  std::optional<std::string> answer;
+  std::vector<std::string> starts;
+  std::optional<std::string> choose(const std::string& /*title*/,
+                                    const std::string& start) override {
+    starts.push_back(start);
+    return answer;
+  }
+};
+
+TEST(BackupFolderChooser, OnlyTheWindowHasOneAndOnlyChooseShowsIt) {
+  testing::TestHost host;
+  const auto run = [&](json args) { return host.run("quenby_choose_backup_folder", args); };
+  // Serve mode and tests: no chooser, so the page asks for a typed path.
+  for (const char* action : {"check", "choose"}) {
+    const auto reply = run({{"action", action}});
+    ASSERT_EQ(reply.status, ReplyStatus::ok) << reply.message;
+    EXPECT_EQ(reply.value, (json{{"available", false}, {"folder", nullptr}}));
+  }
+  FixedFolderChooser chooser;
+  host.services.folder_chooser = &chooser;
+  host.table = std::make_unique<CommandTable>(host.services);
+  EXPECT_EQ(run({{"action", "check"}}).value, (json{{"available", true}, {"folder", nullptr}}));
+  EXPECT_TRUE(chooser.starts.empty());
+  chooser.answer = "/home/ada/Backups";
+  EXPECT_EQ(run({{"action", "choose"}, {"current", "/home/ada"}}).value,
+            (json{{"available", true}, {"folder", "/home/ada/Backups"}}));
+  chooser.answer.reset();
+  EXPECT_EQ(run({{"action", "choose"}}).value, (json{{"available", true}, {"folder", nullptr}}));
+  EXPECT_EQ(chooser.starts, (std::vector<std::string>{"/home/ada", ""}));
+  EXPECT_EQ(run({{"action", "open"}}).status, ReplyStatus::bad_arguments);
 }
 
 }  // namespace

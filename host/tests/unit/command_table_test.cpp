@@ -23,7 +23,8 @@ TEST(CommandTable, HasExactlyItsCommandsAndOneSynchronous) {
                                           "quenby_run_approved_ai_request",
                                           "quenby_check_ollama",
                                           "quenby_pull_ollama_model",
-                                          "quenby_open_external_url"};
+                                          "quenby_open_external_url",
+                                          "quenby_choose_backup_folder"};
   ASSERT_EQ(host.table->commands().size(), names.size());
   for (const auto& name : names) {
     const CommandDefinition* definition = host.table->find(name);

@@ -9,6 +9,8 @@ export {
 export { autoBackupFileName, backupStatusLine, isBackupDue } from './schedule';
 export {
   backupSchedules,
+  chooseBackupFolder,
+  hasFolderChooser,
   defaultKeptBackups,
   maxKeptBackups,
   minKeptBackups,

@@ -1,7 +1,7 @@
 // The automatic backup settings and the record of how the last backup went, kept in the vault
 // under one key. The passphrase is not here: it lives in the system keychain (passphrase.ts).
 
-import { readStoredJson, storageKeys, writeStoredJson } from '../../../foundation';
+import { currentBridge, readStoredJson, storageKeys, writeStoredJson } from '../../../foundation';
 
 export type BackupSchedule = 'off' | 'daily' | 'weekly';
 
@@ -76,4 +76,25 @@ export function updateAutoBackupSettings(change: Partial<AutoBackupSettings>): A
   const next = normaliseAutoBackupSettings({ ...readAutoBackupSettings(), ...change });
   writeStoredJson(storageKeys.autoBackup, next);
   return next;
+}
+
+function folderBridge() {
+  const system = currentBridge()?.system;
+  return system && typeof system.chooseBackupFolder === 'function' ? system : null;
+}
+
+/** Whether the desktop's folder chooser is there (the window has one; serve mode has none). */
+export async function hasFolderChooser(): Promise<boolean> {
+  try {
+    return (await folderBridge()?.chooseBackupFolder('check'))?.available === true;
+  } catch {
+    return false;
+  }
+}
+
+/** Shows the desktop's folder chooser; the chosen folder, or null when the user cancelled. */
+export async function chooseBackupFolder(current: string): Promise<string | null> {
+  const bridge = folderBridge();
+  if (!bridge) return null;
+  return (await bridge.chooseBackupFolder('choose', current)).folder;
 }

@@ -1,9 +1,10 @@
 // The Data tab with a 30-year journal (10,950 entries, about 22 MB), in Chromium against the real
-// host: a plain export, an encrypted backup, and restoring that backup until the journal shows
-// the entries again. For each step: wall-clock time, the longest main-thread tasks (thread
+// host: a plain export, an encrypted backup, an automatic backup ("Back up now", until the host
+// has written the file into the backup folder), and restoring the encrypted backup until the
+// journal shows the entries again. For each step: wall-clock time, the longest main-thread tasks (thread
 // time; Web Crypto's derivation and cipher run on a worker thread and never show here), and
 // at the end the peak memory of the page's renderer and of the host.
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
@@ -223,6 +224,14 @@ async function main() {
     await put('norv.journals.v1', journals);
     await put('norv.entries.v1', entries);
     await put('norv.aiPrefs', { setupCompleted: true });
+    const backupFolder = path.join(scratch, 'automatic');
+    await mkdir(backupFolder);
+    await put('norv.autoBackup.v1', { schedule: 'off', folder: backupFolder, keep: 2 });
+    const savedPassphrase = await ipc(world.host, 'quenby_save_cloud_provider_secret', {
+      providerId: 'quenby-automatic-backup-passphrase',
+      apiKey: JSON.stringify(passphrase),
+    });
+    if (savedPassphrase.status !== 200) throw new Error('Could not save the backup passphrase.');
     console.log(
       `Data tab benchmark: ${entries.length} entries, ${(entriesText.length / 1e6).toFixed(1)} MB of entries, ${rounds} rounds`,
     );
@@ -241,6 +250,7 @@ async function main() {
 
     const plain = newStep('plain export');
     const sealed = newStep('encrypted backup');
+    const automatic = newStep('automatic backup ("Back up now" to the file written)');
     const restore = newStep('restore until the journal shows');
     let rendererPid: number | undefined;
     let backupPath = '';
@@ -274,6 +284,27 @@ async function main() {
       });
       await status.filter({ hasText: 'Encrypted backup prepared.' }).waitFor({ timeout: 60_000 });
 
+      // Automatic backup: the same sealing, then the file handed to the host in parts.
+      await page.waitForTimeout(300);
+      const autoCard = page.locator('.q-auto-backup');
+      const backUpNow = button('Back up now', autoCard);
+      await backUpNow.waitFor();
+      const written = await readdir(backupFolder);
+      await step(page, automatic, async () => {
+        await backUpNow.click();
+        await autoCard
+          .locator('.q-auto-backup__status', { hasText: /^Last backup:/ })
+          .waitFor({ timeout: 60_000 });
+        await page.waitForFunction(
+          () => !document.querySelector('.q-auto-backup')?.textContent?.includes('Backing up'),
+        );
+      });
+      if ((await readdir(backupFolder)).every((name) => written.includes(name))) {
+        throw new Error('The automatic backup wrote no new file.');
+      }
+      // The next round's file needs a name of its own (names go by the second).
+      await page.waitForTimeout(1_000);
+
       // Restore: from the last confirmation to the journal showing the restored entries.
       await page.waitForTimeout(300);
       await button('Open').click();
@@ -306,7 +337,7 @@ async function main() {
       await dataTab();
     }
 
-    for (const record of [plain, sealed, restore]) {
+    for (const record of [plain, sealed, automatic, restore]) {
       console.log(`  ${record.label}`);
       console.log(`    wall clock: ${line(record.wallMs)}`);
       console.log(`    main-thread work, thread time: ${line(record.mainThreadMs)}`);

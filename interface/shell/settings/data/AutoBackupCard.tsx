@@ -1,6 +1,8 @@
 import { useCallback, useEffect, useId, useState, useSyncExternalStore } from 'react';
 import {
   backupStatusLine,
+  chooseBackupFolder,
+  hasFolderChooser,
   hasBackupPassphrase,
   isAutoBackupRunning,
   isUsablePassphrase,
@@ -46,6 +48,10 @@ export function AutoBackupCard({ lists, busy }: AutoBackupCardProps) {
   const [passphraseNote, setPassphraseNote] = useState('');
   const [savingPassphrase, setSavingPassphrase] = useState(false);
   const [now, setNow] = useState(() => new Date());
+  // The window offers the desktop's folder chooser; elsewhere the folder is typed.
+  const [chooser, setChooser] = useState(false);
+  const [choosing, setChoosing] = useState(false);
+  const [folderNote, setFolderNote] = useState('');
 
   const reread = useCallback(() => {
     setSettings(readAutoBackupSettings());
@@ -57,6 +63,7 @@ export function AutoBackupCard({ lists, busy }: AutoBackupCardProps) {
 
   useEffect(() => {
     let current = true;
+    void hasFolderChooser().then((available) => current && setChooser(available));
     hasBackupPassphrase().then(
       (saved) => current && setHasPassphrase(saved),
       (error: unknown) => {
@@ -72,12 +79,24 @@ export function AutoBackupCard({ lists, busy }: AutoBackupCardProps) {
 
   const change = (next: Partial<AutoBackupSettings>) => setSettings(updateAutoBackupSettings(next));
 
-  const saveFolder = () => {
-    const folder = folderText.trim();
+  const saveFolder = (text: string) => {
+    const folder = text.trim();
     setFolderText(folder);
     if (folder === settings.folder) return;
     // A new folder holds none of the earlier backups: the next look makes one there.
     change({ folder, lastBackupAt: null, keptCount: null, lastFailure: null });
+  };
+
+  const pickFolder = async () => {
+    setChoosing(true);
+    try {
+      const folder = await chooseBackupFolder(settings.folder);
+      if (folder !== null) saveFolder(folder);
+    } catch (error) {
+      setFolderNote(error instanceof Error ? error.message : String(error));
+    } finally {
+      setChoosing(false);
+    }
   };
 
   const changeKeep = (text: string) => {
@@ -143,29 +162,45 @@ export function AutoBackupCard({ lists, busy }: AutoBackupCardProps) {
         </fieldset>
 
         <div className="q-auto-backup__field">
-          <span className="q-auto-backup__label" aria-hidden="true">
+          {/* The text box names itself; the chooser's path is read with this label. */}
+          <span className="q-auto-backup__label" aria-hidden={!chooser}>
             Backup folder
           </span>
-          <div className="q-auto-backup__row">
-            <QuietTextField
-              value={folderText}
-              onChange={setFolderText}
-              label="Backup folder"
-              placeholder="/home/you/Backups"
-              maxLength={4096}
-              commitOnEnter
-              onCommit={saveFolder}
-              className="q-auto-backup__text"
-            />
-            <button
-              type="button"
-              className="q-button q-data__card-button"
-              disabled={folderText.trim() === settings.folder}
-              onClick={saveFolder}
-            >
-              Use this folder
-            </button>
-          </div>
+          {chooser ? (
+            <div className="q-auto-backup__row">
+              <p className="q-auto-backup__folder">{settings.folder || 'No folder chosen yet.'}</p>
+              <button
+                type="button"
+                className="q-button q-data__card-button"
+                disabled={choosing}
+                onClick={() => void pickFolder()}
+              >
+                Choose folder…
+              </button>
+            </div>
+          ) : (
+            <div className="q-auto-backup__row">
+              <QuietTextField
+                value={folderText}
+                onChange={setFolderText}
+                label="Backup folder"
+                placeholder="/home/you/Backups"
+                maxLength={4096}
+                commitOnEnter
+                onCommit={() => saveFolder(folderText)}
+                className="q-auto-backup__text"
+              />
+              <button
+                type="button"
+                className="q-button q-data__card-button"
+                disabled={folderText.trim() === settings.folder}
+                onClick={() => saveFolder(folderText)}
+              >
+                Use this folder
+              </button>
+            </div>
+          )}
+          {folderNote && <p className="q-auto-backup__hint">{folderNote}</p>}
         </div>
 
         <div className="q-auto-backup__field">
