@@ -43,7 +43,9 @@ std::vector<CommandDefinition> external_commands() {
                    .body = choose_backup_folder,
                    .synchronous = false,
                    .ordered_by = {},
-                   .fault_sentence = "Quenby could not show the folder chooser."});
+                   .fault_sentence = "Quenby could not show the folder chooser.",
+                   // It waits on the user, for as long as the chooser stays open.
+                   .workers = Workers::network});
   return table;
 }
 
