@@ -259,9 +259,7 @@ export function AutoBackupCard({ lists, busy }: AutoBackupCardProps) {
         </p>
       )}
       <div className="q-auto-backup__footer">
-        <p className="q-auto-backup__status" role="status">
-          {statusLine}
-        </p>
+        <p className="q-auto-backup__status">{statusLine}</p>
         <button
           type="button"
           className="q-button q-data__card-button"
