@@ -17,6 +17,7 @@ const shots = path.join(path.dirname(fileURLToPath(import.meta.url)), '../test-r
 /** Every key the interface reads at start: everything it keeps in the vault. */
 export const vaultKeys = [
   'norv.aiPrefs',
+  'norv.autoBackup.v1',
   'norv.ai.chatSessions.v1',
   'norv.ai.cloudProviderSecretPresence.v1',
   'norv.entryDrafts.v1',
