@@ -145,8 +145,7 @@ int run(int argc, char** argv) {
   }
   const auto credentials = platform::make_user_credential_store();
   const auto url_opener = platform::make_desktop_url_opener();
-  const auto folder_chooser =
-      options->serve ? nullptr : platform::make_window_folder_chooser();
+  const auto folder_chooser = options->serve ? nullptr : platform::make_window_folder_chooser();
   HostServices services;
   services.data_folder = data_folder.get();
   services.credentials = credentials.get();

@@ -52,9 +52,8 @@ class GtkFolderChooser final : public FolderChooser {
     auto* pending = new Pending;
     auto answer = pending->answer.get_future();
     gtk::post_to_main_thread([pending, title, start] {
-      GtkFileChooserNative* dialog =
-          gtk_file_chooser_native_new(title.c_str(), app_window(),
-                                      GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Choose", "_Cancel");
+      GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+          title.c_str(), app_window(), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Choose", "_Cancel");
       auto* chooser = GTK_FILE_CHOOSER(dialog);
       gtk_file_chooser_set_local_only(chooser, TRUE);
       gtk_file_chooser_set_create_folders(chooser, TRUE);
