@@ -10,6 +10,7 @@ export {
   type TranslateParams,
 } from './language/translate';
 import './primitives/buttons.css';
+import './primitives/visually-hidden.css';
 
 export { AlertDialog } from './primitives/alert-dialog';
 export { Dialog, DialogClose } from './primitives/dialog';
@@ -20,3 +21,12 @@ export { Switch } from './primitives/switch';
 export { Tabs, TabsContent, TabsList, TabsTrigger } from './primitives/tabs';
 export { Tooltip, TooltipProvider } from './primitives/tooltip';
 export { QuietTextField, type QuietTextFieldProps } from './QuietTextField';
+export { announce, prepareAnnouncer } from './announce/announce';
+export {
+  canTakeFocus,
+  keepFocusOnThePage,
+  markOpener,
+  restoreFocus,
+  useReturnFocus,
+  type FocusMark,
+} from './focus';

@@ -1,6 +1,7 @@
 import { AlertDialog as Primitive } from 'radix-ui';
 import type { ReactElement, ReactNode } from 'react';
 import './buttons.css';
+import { useReturnFocus } from '../focus';
 import './overlay.css';
 
 interface AlertDialogProps {
@@ -35,12 +36,13 @@ export function AlertDialog({
   onSecondary,
   children,
 }: AlertDialogProps) {
+  const returnFocus = useReturnFocus();
   return (
     <Primitive.Root open={open} onOpenChange={onOpenChange}>
       {trigger && <Primitive.Trigger asChild>{trigger}</Primitive.Trigger>}
       <Primitive.Portal>
         <Primitive.Overlay className="q-overlay" />
-        <Primitive.Content className="q-dialog q-dialog--dialog q-dialog--alert">
+        <Primitive.Content {...returnFocus} className="q-dialog q-dialog--dialog q-dialog--alert">
           <header className="q-dialog__header">
             <Primitive.Title className="q-dialog__title">{title}</Primitive.Title>
             <Primitive.Description className="q-dialog__description">

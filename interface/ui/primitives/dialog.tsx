@@ -1,6 +1,7 @@
 import { Dialog as Primitive } from 'radix-ui';
 import { X } from 'lucide-react';
 import type { ReactElement, ReactNode } from 'react';
+import { useReturnFocus } from '../focus';
 import './overlay.css';
 
 interface DialogProps {
@@ -30,12 +31,14 @@ export function Dialog({
   className,
   closeLabel = 'Close',
 }: DialogProps) {
+  const returnFocus = useReturnFocus();
   return (
     <Primitive.Root open={open} onOpenChange={onOpenChange}>
       {trigger && <Primitive.Trigger asChild>{trigger}</Primitive.Trigger>}
       <Primitive.Portal>
         <Primitive.Overlay className="q-overlay" />
         <Primitive.Content
+          {...returnFocus}
           className={`q-dialog q-dialog--${variant}${className ? ` ${className}` : ''}`}
           // Without a description, say so explicitly rather than point at nothing.
           {...(description ? {} : { 'aria-describedby': undefined })}

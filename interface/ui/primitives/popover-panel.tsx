@@ -13,8 +13,8 @@ interface PopoverPanelProps {
   /** The accessible name of the floating panel. */
   label?: string;
   /**
-   * Whether focus returns to the trigger when the panel closes. Menus whose choices act on a
-   * text (and give it the focus) turn this off, so the text keeps it.
+   * Whether focus always returns to the trigger when the panel closes. Menus whose choices act
+   * on a text (and give it the focus) turn this off, so the text keeps it.
    */
   restoreFocus?: boolean;
 }
@@ -45,7 +45,16 @@ export function PopoverPanel({
           sideOffset={8}
           collisionPadding={12}
           aria-label={label}
-          onCloseAutoFocus={restoreFocus ? undefined : (event) => event.preventDefault()}
+          onCloseAutoFocus={
+            restoreFocus
+              ? undefined
+              : (event) => {
+                  // A choice that gave the text the focus keeps it there; Escape, which gives
+                  // the focus to nothing, still returns it to the trigger.
+                  const active = document.activeElement;
+                  if (active && active !== document.body) event.preventDefault();
+                }
+          }
         >
           {children}
         </Primitive.Content>

@@ -2,7 +2,7 @@ import type { Editor } from '@tiptap/core';
 import { useNavigate, useParams } from '@tanstack/react-router';
 import { ArrowLeft, EyeOff, Lock, LockOpen, Trash2 } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
-import { QuietTextField } from '../../../ui';
+import { announce, QuietTextField } from '../../../ui';
 import type { Entry } from '../../records';
 import { useJournals } from '../../store';
 import { customMoodsFor, customTopicsFor } from '../metadata/custom-tags';
@@ -13,6 +13,7 @@ import { EntryEditor } from '../surface/EntryEditor';
 import type { ImagePlatform } from '../surface/image-intake';
 import { InsertMenu } from '../surface/InsertMenu';
 import { TextMenu } from '../surface/TextMenu';
+import { EntryLeaveDialog } from './EntryLeaveDialog';
 import { WritingColumn } from './WritingColumn';
 import {
   formFromEntry,
@@ -66,6 +67,12 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
   const [confirmingDelete, setConfirmingDelete] = useState(false);
   const [savedShown, setSavedShown] = useState(false);
   const savedTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  // Set while the screen leaves on its own (after "Delete forever"), so nothing holds it back.
+  const leaving = useRef(false);
+  const saveButton = useRef<HTMLButtonElement>(null);
+  // Cancelling the delete question hands the focus back to "Delete".
+  const refocusDelete = useRef(false);
+  const titleId = `entry-title-${entry.id}`;
 
   // The body's edits live outside the screen's state, so a key press does not redraw the
   // screen; only whether the body differs from the stored one is state.
@@ -121,11 +128,13 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
       journalId: form.journalId ?? resolveAuto(form.date, form.topicIds).id,
     });
     setSavedShown(true);
+    announce('Saved');
     clearTimeout(savedTimer.current);
     savedTimer.current = setTimeout(() => setSavedShown(false), savedLabelMs);
   };
 
   const remove = () => {
+    leaving.current = true;
     onDeleted();
     deleteEntry(entry.id);
     void navigate({ to: '/journal' });
@@ -133,6 +142,7 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
 
   return (
     <div className="quenby-write">
+      <h1 className="q-visually-hidden">{entry.title.trim() || 'Untitled entry'}</h1>
       <header className="quenby-write__header">
         <div className="quenby-write__side">
           <button
@@ -182,7 +192,12 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
               <button
                 type="button"
                 className="q-button q-button--quiet"
-                onClick={() => setConfirmingDelete(false)}
+                // The question appears where "Delete" was: the safe answer takes the focus.
+                autoFocus
+                onClick={() => {
+                  refocusDelete.current = true;
+                  setConfirmingDelete(false);
+                }}
               >
                 Cancel
               </button>
@@ -192,6 +207,12 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
             </span>
           ) : (
             <button
+              ref={(button) => {
+                if (button && refocusDelete.current) {
+                  refocusDelete.current = false;
+                  button.focus();
+                }
+              }}
               type="button"
               className="q-button q-button--quiet quenby-write__delete"
               onClick={() => {
@@ -204,6 +225,7 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
             </button>
           )}
           <button
+            ref={saveButton}
             type="button"
             className={`q-button q-button--primary quenby-write__save${savedShown ? ' is-saved' : ''}`}
             disabled={!dirty}
@@ -239,6 +261,7 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
         )}
         <div className="quenby-write__title" onPointerDownCapture={() => editor?.view.dom.blur()}>
           <QuietTextField
+            id={titleId}
             value={form.title}
             onChange={(title) => change({ title })}
             label="Entry title"
@@ -259,8 +282,15 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
           readOnly={locked}
           onEditor={setEditor}
           imagePlatform={imagePlatform}
+          onEscape={() => {
+            const target = saveButton.current?.disabled
+              ? document.getElementById(titleId)
+              : saveButton.current;
+            target?.focus();
+          }}
         />
       </WritingColumn>
+      <EntryLeaveDialog dirty={dirty} leaving={leaving} entryId={entry.id} onSave={save} />
     </div>
   );
 }

@@ -173,6 +173,10 @@ export function NewEntryScreen({ imagePlatform, companion: Companion }: NewEntry
     [change],
   );
   const onDate = useCallback((date: Date) => change({ date }), [change]);
+  // Escape leaves the text for "Save Entry", the step that usually follows writing.
+  const focusSave = useCallback(() => {
+    document.querySelector<HTMLButtonElement>('.quenby-write__save')?.focus();
+  }, []);
   const onTitle = useCallback((title: string) => change({ title }), [change]);
 
   const save = useCallback(() => {
@@ -203,6 +207,7 @@ export function NewEntryScreen({ imagePlatform, companion: Companion }: NewEntry
 
   return (
     <div className="quenby-write">
+      <h1 className="q-visually-hidden">New entry</h1>
       <NewEntryHeader
         date={form.date}
         onDate={onDate}
@@ -249,6 +254,7 @@ export function NewEntryScreen({ imagePlatform, companion: Companion }: NewEntry
           autoFocusEnd
           onEditor={setEditor}
           imagePlatform={imagePlatform}
+          onEscape={focusSave}
         />
       </WritingColumn>
       {Companion && (

@@ -24,6 +24,11 @@ export interface EntryEditorProps {
   onEditor?(editor: Editor | null): void;
   /** How pictures are read and decoded; the page's own facilities unless a test says otherwise. */
   imagePlatform?: ImagePlatform;
+  /**
+   * Escape in the text: the way out of it for the keyboard, since Tab and Shift+Tab indent and
+   * outdent list items.
+   */
+  onEscape?(): void;
 }
 
 const defaultPlaceholder = 'Start writing…';
@@ -37,15 +42,18 @@ export const EntryEditor = memo(function EntryEditor({
   autoFocusEnd = false,
   onEditor,
   imagePlatform,
+  onEscape,
 }: EntryEditorProps) {
   const appearance = useEditorAppearance();
   const container = useRef<HTMLDivElement>(null);
   // The editor registers its callbacks once; these refs give them the newest props.
   const onChangeRef = useRef(onChange);
   const placeholderRef = useRef(placeholder);
+  const onEscapeRef = useRef(onEscape);
   useLayoutEffect(() => {
     onChangeRef.current = onChange;
     placeholderRef.current = placeholder;
+    onEscapeRef.current = onEscape;
   });
   // The last HTML this editor reported: a value that is just the echo of an edit needs no work.
   const emitted = useRef<string | null>(null);
@@ -110,7 +118,13 @@ export const EntryEditor = memo(function EntryEditor({
     const box = container.current;
     if (!box) return;
     const mark = createTypingMark(box);
-    const onKeyDown = () => mark.keyPressed();
+    const onKeyDown = (event: KeyboardEvent) => {
+      mark.keyPressed();
+      if (event.key === 'Escape' && !event.defaultPrevented && onEscapeRef.current) {
+        event.preventDefault();
+        onEscapeRef.current();
+      }
+    };
     box.addEventListener('keydown', onKeyDown);
     return () => {
       box.removeEventListener('keydown', onKeyDown);

@@ -1,0 +1,44 @@
+import { useBlocker } from '@tanstack/react-router';
+import { useCallback, type RefObject } from 'react';
+import { AlertDialog } from '../../../ui';
+
+interface EntryLeaveDialogProps {
+  /** Whether the entry has changes that "Save" would write. */
+  dirty: boolean;
+  /** Set while the screen leaves on purpose (after "Delete forever"): nothing is held back. */
+  leaving: RefObject<boolean>;
+  entryId: string;
+  onSave(): void;
+}
+
+/**
+ * While an entry has unsaved changes, leaving it inside the interface asks first: stay, discard
+ * the changes, or save them and go on. Closing or reloading the window asks through the
+ * platform's own leave confirmation.
+ */
+export function EntryLeaveDialog({ dirty, leaving, entryId, onSave }: EntryLeaveDialogProps) {
+  const shouldBlockFn = useCallback(
+    ({ next }: { next: { pathname: string } }) =>
+      dirty && !leaving.current && next.pathname !== `/entry/${entryId}`,
+    [dirty, leaving, entryId],
+  );
+  const held = useBlocker({ shouldBlockFn, enableBeforeUnload: dirty, withResolver: true });
+  if (held.status !== 'blocked') return null;
+  return (
+    <AlertDialog
+      open
+      // Escape, or any other way of closing, counts as staying.
+      onOpenChange={(open) => !open && held.reset()}
+      title="Save your changes?"
+      description="This entry has changes that are not saved yet. Leaving now will discard them."
+      cancelLabel="Stay"
+      secondaryLabel="Discard & leave"
+      onSecondary={() => held.proceed()}
+      actionLabel="Save & leave"
+      onAction={() => {
+        onSave();
+        held.proceed();
+      }}
+    />
+  );
+}
