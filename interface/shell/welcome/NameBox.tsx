@@ -5,6 +5,7 @@ import {
   clearName,
   defaultWorkspaceName,
   insertName,
+  moveCaret,
   nameBoxStart,
   nameStatusText,
   nameToSave,
@@ -56,9 +57,16 @@ interface NameBoxProps {
   onEnter(): void;
 }
 
+const caretKeys: Record<string, Parameters<typeof moveCaret>[1]> = {
+  ArrowLeft: 'left',
+  ArrowRight: 'right',
+  Home: 'start',
+  End: 'end',
+};
+
 /**
- * The name box: a press (or the focus) starts typing, the keys edit the name, Enter saves. Arrow
- * keys are left to the screen around it.
+ * The name box: a press (or the focus) starts typing, the keys edit the name, the arrow keys
+ * move the caret as in any text box, Enter saves.
  */
 export function NameBox({ name, onEnter }: NameBoxProps) {
   const { state, update } = name;
@@ -95,6 +103,16 @@ export function NameBox({ name, onEnter }: NameBoxProps) {
         event.preventDefault();
         update((s) => clearName(startTyping(s)));
         return;
+      case 'ArrowLeft':
+      case 'ArrowRight':
+      case 'Home':
+      case 'End': {
+        if (event.shiftKey) return;
+        event.preventDefault();
+        const to = caretKeys[event.key]!;
+        update((s) => moveCaret(startTyping(s), to));
+        return;
+      }
       default:
         // One character (a letter, a space, an emoji): typed into the name.
         if ([...event.key].length === 1) {
@@ -105,6 +123,8 @@ export function NameBox({ name, onEnter }: NameBoxProps) {
   };
 
   const letter = avatarLetter(state.name);
+  // Outside typing the whole name shows as one piece.
+  const caretAt = state.typing ? state.caret : state.name.length;
   return (
     <div className="q-welcome-name">
       <div className="q-welcome-name__row">
@@ -136,9 +156,12 @@ export function NameBox({ name, onEnter }: NameBoxProps) {
             {state.name === '' ? (
               <span className="q-welcome-name__placeholder">{defaultWorkspaceName}</span>
             ) : (
-              <span className="q-welcome-name__value">{state.name}</span>
+              <span className="q-welcome-name__value">{state.name.slice(0, caretAt)}</span>
             )}
             {state.typing && <span className="q-welcome-name__caret" aria-hidden="true" />}
+            {state.name !== '' && caretAt < state.name.length && (
+              <span className="q-welcome-name__value">{state.name.slice(caretAt)}</span>
+            )}
           </div>
         </div>
         <button type="button" className="q-button q-welcome-name__save" onClick={name.save}>

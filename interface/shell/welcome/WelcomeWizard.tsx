@@ -1,6 +1,7 @@
 import { useNavigate } from '@tanstack/react-router';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useAiPrefs } from '../../ai';
+import { announce } from '../../ui';
 import { useReadyCloudProfiles } from '../settings/helpers';
 import { WelcomeStep } from './steps';
 import { frameTexts as texts, welcomeStepCount } from './welcome-texts';
@@ -10,14 +11,24 @@ import './welcome.css';
 const pressable =
   'button, a[href], summary, [role="button"], [role="switch"], [role="tab"], [role="radio"], [role="checkbox"], [role="option"], [role="menuitem"]';
 
+// Controls whose arrow keys are their own: a text box moves its caret, a radio group or a tab
+// list its choice.
+const arrowOwners =
+  '[role="radio"], [role="tab"], [role="option"], [role="menuitem"], [role="slider"]';
+
 /** Keys the screen listens for anywhere in the window, unless a field or a dialog has them. */
-function keyTarget(event: KeyboardEvent): 'ignore' | 'pressable' | 'screen' {
+export function keyTarget(event: KeyboardEvent): 'ignore' | 'pressable' | 'screen' {
   if (event.defaultPrevented || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey)
     return 'ignore';
   const target = event.target;
   if (!(target instanceof Element)) return 'screen';
-  if (target.closest('input, textarea, select, [contenteditable="true"], [role="dialog"]'))
+  if (
+    target.closest(
+      'input, textarea, select, [contenteditable="true"], [role="textbox"], [role="dialog"]',
+    )
+  )
     return 'ignore';
+  if (event.key.startsWith('Arrow') && target.closest(arrowOwners)) return 'ignore';
   return target.closest(pressable) ? 'pressable' : 'screen';
 }
 
@@ -53,6 +64,17 @@ export function WelcomeWizard() {
     if (step <= 1) return;
     setDirection('down');
     setStep(step - 1);
+  }, [step]);
+
+  // A new step is read out, with its heading, wherever the focus is.
+  const firstStep = useRef(true);
+  useEffect(() => {
+    if (firstStep.current) {
+      firstStep.current = false;
+      return;
+    }
+    const heading = document.getElementById('welcome-heading')?.textContent?.trim();
+    announce(heading ? `${texts.progress(step)}: ${heading}` : texts.progress(step));
   }, [step]);
 
   useEffect(() => {

@@ -61,8 +61,13 @@ describe('the welcome steps', () => {
     key('Enter');
     key('ArrowRight');
     expect(progress()).toBe('Step 3 of 9');
-    // Arrows move on even from the name box.
+    // In the name box the arrows move the caret and keep the typed name.
+    typeInto('Ada');
     key('ArrowLeft', nameBox());
+    key('ArrowRight', nameBox());
+    expect(progress()).toBe('Step 3 of 9');
+    expect(shownName()).toBe('Ada');
+    key('ArrowLeft');
     expect(progress()).toBe('Step 2 of 9');
     fireEvent.click(screen.getByRole('button', { name: 'Back' }));
     expect(progress()).toBe('Step 1 of 9');
@@ -127,6 +132,18 @@ describe('the welcome steps', () => {
     expect(cloud.getAttribute('aria-disabled')).toBe('true');
     fireEvent.click(cloud);
     expect(prefs().helpers.nudges.provider).toBe('local');
+
+    // The radios choose with the arrow keys, as radios do, and the step stays.
+    const manual = screen.getByRole('radio', { name: 'Only when I ask' });
+    manual.focus();
+    fireEvent.keyDown(manual, { key: 'ArrowRight' });
+    await waitFor(() =>
+      expect(
+        screen.getByRole('radio', { name: 'Automatically' }).getAttribute('aria-checked'),
+      ).toBe('true'),
+    );
+    expect(progress()).toBe('Step 8 of 9');
+    fireEvent.keyUp(document.activeElement!, { key: 'ArrowRight' });
     key('ArrowRight');
     expect(screen.getByRole('heading', { name: 'On' })).toBeTruthy();
     expect(screen.getByRole('listitem').textContent).toBe('Reflection Nudges · Local');
@@ -173,6 +190,38 @@ describe('the workspace name', () => {
     expect(screen.getByText('P', { selector: '[aria-hidden]' })).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Save' }));
     expect(storedName()).toBe('Personal');
+  });
+
+  it('edits where the caret is: arrows, Home and End move it, Backspace takes what is before it', async () => {
+    storeName('Ada');
+    await openNameStep();
+    const box = nameBox();
+    typeInto('m');
+    key('ArrowLeft', box);
+    key('ArrowLeft', box);
+    key('x', box);
+    expect(shownName()).toBe('Adxam');
+    key('Home', box);
+    key('B', box);
+    key('End', box);
+    key('!', box);
+    expect(shownName()).toBe('BAdxam!');
+    key('ArrowLeft', box);
+    key('ArrowLeft', box);
+    key('Backspace', box);
+    expect(shownName()).toBe('BAdxm!');
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    expect(storedName()).toBe('BAdxm!');
+  });
+
+  it('keeps the rest of the name whole when a paste in the middle is too long', async () => {
+    storeName('x'.repeat(30));
+    await openNameStep();
+    const box = nameBox();
+    fireEvent.pointerDown(box);
+    key('Home', box);
+    fireEvent.paste(box, { clipboardData: { getData: () => 'y'.repeat(20) } });
+    expect(shownName()).toBe('y'.repeat(18) + 'x'.repeat(30));
   });
 
   it('ends the replacing with Backspace or Delete', async () => {

@@ -14,7 +14,6 @@ function region(doc: Document): HTMLElement {
   const created = doc.createElement('div');
   created.id = regionId;
   created.className = 'q-visually-hidden';
-  created.setAttribute('role', 'status');
   created.setAttribute('aria-live', 'polite');
   created.setAttribute('aria-atomic', 'true');
   doc.body.append(created);

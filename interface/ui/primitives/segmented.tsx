@@ -1,5 +1,5 @@
 import { ToggleGroup as Primitive } from 'radix-ui';
-import type { ReactNode } from 'react';
+import { useRef, type ReactNode } from 'react';
 import { Tooltip } from './tooltip';
 import './segmented.css';
 
@@ -29,8 +29,17 @@ export function SegmentedControl<T extends string>({
   label,
   className,
 }: SegmentedControlProps<T>) {
+  // As in any radio group, an arrow key both moves to an option and chooses it.
+  const byArrow = useRef(false);
   return (
     <Primitive.Root
+      role="radiogroup"
+      onKeyDown={(event) => {
+        byArrow.current = event.key.startsWith('Arrow');
+      }}
+      onKeyUp={() => {
+        byArrow.current = false;
+      }}
       type="single"
       value={value}
       // Pressing the chosen button again would clear the choice; one is always on.
@@ -50,6 +59,11 @@ export function SegmentedControl<T extends string>({
             className="q-segmented__item"
             aria-disabled={option.disabled || undefined}
             data-disabled={option.disabled ? '' : undefined}
+            onFocus={() => {
+              if (byArrow.current && !option.disabled && option.value !== value) {
+                onValueChange(option.value);
+              }
+            }}
           >
             {option.label}
           </Primitive.Item>
