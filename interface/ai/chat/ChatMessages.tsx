@@ -25,27 +25,34 @@ export function ChatMessages({ messages, busy, showEmpty = false }: ChatMessages
       </div>
     );
   }
+  // A log: screen readers read each new message as it arrives, with who said it.
   return (
-    <ol className="q-chat-messages" aria-label="Messages">
-      {messages.map((message) => (
-        <li key={message.id} className={`q-chat-message q-chat-message--${message.role}`}>
-          {message.role === 'assistant' && (
+    <div className="q-chat-log" role="log" aria-label="Conversation">
+      <ol className="q-chat-messages">
+        {messages.map((message) => (
+          <li key={message.id} className={`q-chat-message q-chat-message--${message.role}`}>
+            <span className="q-visually-hidden">
+              {message.role === 'assistant' ? texts.speakerTamsel : texts.speakerYou}{' '}
+            </span>
+            {message.role === 'assistant' && (
+              <img className="q-chat-picture q-chat-picture--small" src="/tamsel.png" alt="" />
+            )}
+            <p>{message.text}</p>
+          </li>
+        ))}
+        {busy && (
+          <li className="q-chat-message q-chat-message--assistant">
             <img className="q-chat-picture q-chat-picture--small" src="/tamsel.png" alt="" />
-          )}
-          <p>{message.text}</p>
-        </li>
-      ))}
-      {busy && (
-        <li className="q-chat-message q-chat-message--assistant" aria-label="Tamsel is replying">
-          <img className="q-chat-picture q-chat-picture--small" src="/tamsel.png" alt="" />
-          <span className="q-chat-dots" aria-hidden="true">
-            <span />
-            <span />
-            <span />
-          </span>
-        </li>
-      )}
+            <span className="q-visually-hidden">{texts.replying}</span>
+            <span className="q-chat-dots" aria-hidden="true">
+              <span />
+              <span />
+              <span />
+            </span>
+          </li>
+        )}
+      </ol>
       <div ref={end} />
-    </ol>
+    </div>
   );
 }

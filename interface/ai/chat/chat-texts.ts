@@ -28,6 +28,10 @@ export const chatTexts = {
   privateExcluded: ' · private entries excluded',
   emptyTitle: "What's on your mind?",
   emptyText: 'Say as much or as little as you want.',
+  // Read by screen readers before each message; the eye sees the side it sits on.
+  speakerYou: 'You:',
+  speakerTamsel: 'Tamsel:',
+  replying: 'Tamsel is replying',
   composer: 'Message Tamsel',
   composerPlaceholder: "Type slowly. There's no rush.",
   send: 'Send',

@@ -1,6 +1,6 @@
 import { Link } from '@tanstack/react-router';
 import { ChevronLeft, ChevronRight } from 'lucide-react';
-import { memo, useMemo } from 'react';
+import { memo, useEffect, useMemo, useRef, type KeyboardEvent } from 'react';
 import { excerptOf } from '../body-text';
 import { monthYearLabel } from '../dates';
 import { displayTitle } from '../query';
@@ -8,10 +8,12 @@ import type { Entry } from '../records';
 import { entryPlainText } from '../search';
 import {
   calendarDays,
+  dayAfterKey,
   dayKey,
   entriesOnDay,
   entryCountText,
   gridEntries,
+  isCalendarKey,
   sameDay,
   shiftMonth,
   type CalendarMonth,
@@ -44,6 +46,8 @@ interface DayCellProps {
   inMonth: boolean;
   isToday: boolean;
   isSelected: boolean;
+  /** The grid's one Tab stop; the arrow keys move between the days. */
+  tabStop: boolean;
   looks: ReadonlyMap<string, JournalLook>;
   onDay(day: Date): void;
 }
@@ -54,6 +58,7 @@ const DayCell = memo(function DayCell({
   inMonth,
   isToday,
   isSelected,
+  tabStop,
   looks,
   onDay,
 }: DayCellProps) {
@@ -73,6 +78,8 @@ const DayCell = memo(function DayCell({
       aria-label={`${monthDay(day)}, ${entryCountText(entries.length)}`}
       aria-pressed={isSelected}
       aria-current={isToday ? 'date' : undefined}
+      tabIndex={tabStop ? 0 : -1}
+      data-day={dayKey(day)}
       onClick={() => onDay(day)}
     >
       <span className="q-calendar__cell-head">
@@ -100,6 +107,7 @@ function sameCell(previous: DayCellProps, next: DayCellProps): boolean {
     previous.inMonth === next.inMonth &&
     previous.isToday === next.isToday &&
     previous.isSelected === next.isSelected &&
+    previous.tabStop === next.tabStop &&
     previous.looks === next.looks &&
     previous.onDay === next.onDay &&
     sameEntries(previous.entries, next.entries)
@@ -125,6 +133,28 @@ export const JournalCalendar = memo(function JournalCalendar({
     [entries, selectedDay, order],
   );
   const none: readonly Entry[] = [];
+  // The selected day is the grid's Tab stop while it is on the grid; else the month's first day.
+  const selectedOnGrid = days.some((day) => sameDay(day, selectedDay));
+  const stop = selectedOnGrid ? selectedDay : new Date(month.year, month.month, 1);
+
+  // A day reached with a key takes the focus once it is drawn (in its month, if that changed).
+  const grid = useRef<HTMLDivElement>(null);
+  const focusSelected = useRef(false);
+  useEffect(() => {
+    if (!focusSelected.current) return;
+    focusSelected.current = false;
+    grid.current?.querySelector<HTMLElement>(`[data-day="${dayKey(selectedDay)}"]`)?.focus();
+  }, [selectedDay, month]);
+  const onGridKey = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.altKey || event.ctrlKey || event.metaKey || !isCalendarKey(event.key)) return;
+    const from = event.target instanceof HTMLElement ? event.target.dataset.day : undefined;
+    if (!from) return;
+    event.preventDefault();
+    const [y, m, d] = from.split('-').map(Number) as [number, number, number];
+    focusSelected.current = true;
+    onDay(dayAfterKey(new Date(y, m - 1, d), event.key, event.shiftKey));
+  };
+
   return (
     <div className="q-calendar-view">
       <section className="q-calendar" aria-label="Calendar">
@@ -154,7 +184,16 @@ export const JournalCalendar = memo(function JournalCalendar({
             </button>
           </div>
         </header>
-        <div className="q-calendar__grid">
+        <div
+          ref={grid}
+          className="q-calendar__grid"
+          onKeyDown={onGridKey}
+          aria-describedby="q-calendar-keys"
+        >
+          <p id="q-calendar-keys" className="q-visually-hidden">
+            Arrow keys move between days, Home and End to the start and end of the week, Page Up
+            and Page Down between months.
+          </p>
           <div className="q-calendar__weekdays" aria-hidden="true">
             {weekdays.map((weekday) => (
               <span key={weekday} className="q-calendar__weekday">
@@ -172,6 +211,7 @@ export const JournalCalendar = memo(function JournalCalendar({
                   inMonth={day.getMonth() === month.month}
                   isToday={sameDay(day, today)}
                   isSelected={sameDay(day, selectedDay)}
+                  tabStop={sameDay(day, stop)}
                   looks={looks}
                   onDay={onDay}
                 />

@@ -3,6 +3,7 @@ import { entry, local } from '../testing/fixtures';
 import { queryEntries } from '../query';
 import {
   calendarDays,
+  dayAfterKey,
   dayKey,
   entriesInSpan,
   entriesOnDay,
@@ -94,5 +95,27 @@ describe('calendar grid', () => {
       const sorted = queryEntries(list, { sort }).entries;
       expect(ids(entriesInSpan(sorted, from, until, sort))).toEqual(scanned);
     }
+  });
+});
+
+describe('calendar keys', () => {
+  // From Wednesday 31 January 2024 (a leap year), and from the edges of a week.
+  it.each([
+    ['ArrowLeft', false, '2024-01-31', '2024-01-30'],
+    ['ArrowRight', false, '2024-01-31', '2024-02-01'],
+    ['ArrowUp', false, '2024-01-03', '2023-12-27'],
+    ['ArrowDown', false, '2024-01-31', '2024-02-07'],
+    ['Home', false, '2024-01-31', '2024-01-29'],
+    ['End', false, '2024-01-31', '2024-02-04'],
+    ['Home', false, '2024-01-29', '2024-01-29'],
+    ['End', false, '2024-02-04', '2024-02-04'],
+    ['PageDown', false, '2024-01-31', '2024-02-29'],
+    ['PageUp', false, '2024-03-31', '2024-02-29'],
+    ['PageUp', false, '2024-01-15', '2023-12-15'],
+    ['PageDown', true, '2024-02-29', '2025-02-28'],
+    ['PageUp', true, '2024-06-10', '2023-06-10'],
+  ] as const)('%s (shift %s) from %s goes to %s', (key, shift, from, to) => {
+    const [y, m, d] = from.split('-').map(Number) as [number, number, number];
+    expect(iso(dayAfterKey(new Date(y, m - 1, d), key, shift))).toBe(to);
   });
 });

@@ -157,3 +157,58 @@ export function entriesOnDay(
 export function entryCountText(count: number): string {
   return `${count}${count === 1 ? ' entry' : ' entries'}`;
 }
+
+/** The calendar's keys and where each one moves from a day. */
+export type CalendarKey =
+  | 'ArrowLeft'
+  | 'ArrowRight'
+  | 'ArrowUp'
+  | 'ArrowDown'
+  | 'Home'
+  | 'End'
+  | 'PageUp'
+  | 'PageDown';
+
+const calendarKeys = new Set<string>([
+  'ArrowLeft',
+  'ArrowRight',
+  'ArrowUp',
+  'ArrowDown',
+  'Home',
+  'End',
+  'PageUp',
+  'PageDown',
+]);
+
+export const isCalendarKey = (key: string): key is CalendarKey => calendarKeys.has(key);
+
+/**
+ * The day a key moves to: a day to the side, a week up or down, the Monday or Sunday of the
+ * week, or the same day of the month before or after (the month's last day when it is shorter).
+ * With Shift, Page Up and Page Down move a year.
+ */
+export function dayAfterKey(day: Date, key: CalendarKey, shift = false): Date {
+  const [year, month, date] = [day.getFullYear(), day.getMonth(), day.getDate()];
+  const mondayBased = (day.getDay() + 6) % 7;
+  switch (key) {
+    case 'ArrowLeft':
+      return new Date(year, month, date - 1);
+    case 'ArrowRight':
+      return new Date(year, month, date + 1);
+    case 'ArrowUp':
+      return new Date(year, month, date - 7);
+    case 'ArrowDown':
+      return new Date(year, month, date + 7);
+    case 'Home':
+      return new Date(year, month, date - mondayBased);
+    case 'End':
+      return new Date(year, month, date + 6 - mondayBased);
+    case 'PageUp':
+    case 'PageDown': {
+      const months = (key === 'PageUp' ? -1 : 1) * (shift ? 12 : 1);
+      const target = new Date(year, month + months, 1);
+      const last = new Date(target.getFullYear(), target.getMonth() + 1, 0).getDate();
+      return new Date(target.getFullYear(), target.getMonth(), Math.min(date, last));
+    }
+  }
+}

@@ -54,9 +54,9 @@ export function OllamaSetupPanel({
       <header className="q-ollama__header">
         <h4 className="q-ollama__title">{setupTexts.ollamaSetup}</h4>
         <Tooltip content={<span className="q-providers__tip">{setupTexts.ollamaSetupNote}</span>}>
-          <span className="q-ollama__mark" tabIndex={0} aria-label={setupTexts.ollamaSetupNote}>
+          <button type="button" className="q-ollama__mark" aria-label={setupTexts.ollamaSetupNote}>
             <CircleHelp size={14} aria-hidden="true" />
-          </span>
+          </button>
         </Tooltip>
       </header>
       <p
