@@ -139,6 +139,33 @@ describe('journal manager', () => {
     expect(screen.queryByRole('dialog', { name: 'Manage journal' })).toBeNull();
   });
 
+  it('makes the calendar one Tab stop that the keys walk, month to month', async () => {
+    vi.useFakeTimers({ toFake: ['Date'], now: new Date(2026, 0, 31, 12) });
+    try {
+      openBrowser([everyday], []);
+      const grid = await screen.findByRole('group', { name: 'Days' });
+      const stops = () =>
+        within(grid)
+          .getAllByRole('button')
+          .filter((cell) => cell.tabIndex === 0);
+      expect(stops().map((cell) => cell.getAttribute('aria-label'))).toEqual([
+        'January 31, 0 entries',
+      ]);
+      fireEvent.keyDown(stops()[0]!, { key: 'ArrowRight' });
+      // February 1st: the month follows and the new day holds the focus and the Tab stop.
+      expect(screen.getByRole('heading', { level: 2, name: 'February 2026' })).toBeTruthy();
+      expect(document.activeElement?.getAttribute('aria-label')).toBe('February 1, 0 entries');
+      expect(stops()).toEqual([document.activeElement]);
+      fireEvent.keyDown(document.activeElement!, { key: 'PageUp' });
+      expect(document.activeElement?.getAttribute('aria-label')).toBe('January 1, 0 entries');
+      fireEvent.keyDown(document.activeElement!, { key: 'End' });
+      expect(document.activeElement?.getAttribute('aria-label')).toBe('January 4, 0 entries');
+      expect(screen.getByRole('heading', { level: 2, name: /January 4/ })).toBeTruthy();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('creates "Untitled journal", opens it, and keeps the name when saved blank', async () => {
     openBrowser([everyday], []);
     fireEvent.click(await screen.findByRole('button', { name: 'New journal' }));

@@ -152,7 +152,7 @@ export const JournalCalendar = memo(function JournalCalendar({
     event.preventDefault();
     const [y, m, d] = from.split('-').map(Number) as [number, number, number];
     focusSelected.current = true;
-    onDay(dayAfterKey(new Date(y, m - 1, d), event.key, event.shiftKey));
+    onDay(dayAfterKey(new Date(y, m, d), event.key, event.shiftKey));
   };
 
   return (
@@ -188,11 +188,13 @@ export const JournalCalendar = memo(function JournalCalendar({
           ref={grid}
           className="q-calendar__grid"
           onKeyDown={onGridKey}
+          role="group"
+          aria-label="Days"
           aria-describedby="q-calendar-keys"
         >
           <p id="q-calendar-keys" className="q-visually-hidden">
-            Arrow keys move between days, Home and End to the start and end of the week, Page Up
-            and Page Down between months.
+            Arrow keys move between days, Home and End to the start and end of the week, Page Up and
+            Page Down between months.
           </p>
           <div className="q-calendar__weekdays" aria-hidden="true">
             {weekdays.map((weekday) => (

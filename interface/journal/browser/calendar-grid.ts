@@ -160,14 +160,7 @@ export function entryCountText(count: number): string {
 
 /** The calendar's keys and where each one moves from a day. */
 export type CalendarKey =
-  | 'ArrowLeft'
-  | 'ArrowRight'
-  | 'ArrowUp'
-  | 'ArrowDown'
-  | 'Home'
-  | 'End'
-  | 'PageUp'
-  | 'PageDown';
+  'ArrowLeft' | 'ArrowRight' | 'ArrowUp' | 'ArrowDown' | 'Home' | 'End' | 'PageUp' | 'PageDown';
 
 const calendarKeys = new Set<string>([
   'ArrowLeft',
