@@ -54,6 +54,23 @@ export const journalColors: readonly string[] = [
   'oklch(0.80 0.07 350)',
 ];
 
+// What each journal colour is called where it must be said rather than seen (a swatch's name).
+const journalColorNames: Readonly<Record<string, string>> = {
+  'oklch(0.78 0.06 55)': 'Peach',
+  'oklch(0.78 0.07 155)': 'Sage',
+  'oklch(0.78 0.06 220)': 'Sky',
+  'oklch(0.78 0.07 285)': 'Lavender',
+  'oklch(0.80 0.06 20)': 'Coral',
+  'oklch(0.78 0.05 95)': 'Sand',
+  'oklch(0.75 0.02 250)': 'Slate',
+  'oklch(0.80 0.07 350)': 'Blush',
+};
+
+/** The name of a journal colour; a colour from elsewhere is named by its value. */
+export function colorName(color: string): string {
+  return journalColorNames[color] ?? color;
+}
+
 export function findMood(id: string): Mood | undefined {
   return moods.find((mood) => mood.id === id);
 }

@@ -1,10 +1,10 @@
 import { X } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
-import { Select } from '../../ui';
+import { useEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent } from 'react';
+import { markOpener, restoreFocus, Select } from '../../ui';
 import { SegmentedControl } from '../../ui/primitives/segmented';
 import { defaultJournal } from '../normalise';
 import type { AutoRuleKind, Journal } from '../records';
-import { journalColors, topics } from '../vocabulary';
+import { colorName, journalColors, topics } from '../vocabulary';
 import { monthName } from './display';
 import { yearFieldText, type ManagerForm } from './manager-form';
 
@@ -51,11 +51,38 @@ export function JournalManager({
   // A target that has since gone counts as none.
   const target = others.some((item) => item.id === targetId) ? targetId : '';
 
-  // Keyboard users land in the panel when it opens.
+  // Keyboard users land in the panel when it opens, and back on the control that opened it
+  // when it closes (unless the focus went elsewhere on purpose, to a journal row pressed).
   const panel = useRef<HTMLElement>(null);
   useEffect(() => {
+    const opener = markOpener();
     panel.current?.focus();
+    return () => {
+      const active = document.activeElement;
+      if (!active || active === document.body) restoreFocus(opener);
+    };
   }, []);
+
+  // Tab and Shift+Tab go round the panel's own controls, as in any modal dialog.
+  const onPanelKey = (event: ReactKeyboardEvent<HTMLElement>) => {
+    if (event.key !== 'Tab' || !panel.current) return;
+    const controls = Array.from(
+      panel.current.querySelectorAll<HTMLElement>(
+        'button, input, select, textarea, a[href], [tabindex]:not([tabindex="-1"])',
+      ),
+    ).filter((control) => !control.matches(':disabled') && control.getClientRects().length > 0);
+    const first = controls[0];
+    const last = controls[controls.length - 1];
+    if (!first || !last) return;
+    const active = document.activeElement;
+    if (event.shiftKey && (active === first || active === panel.current)) {
+      event.preventDefault();
+      last.focus();
+    } else if (!event.shiftKey && active === last) {
+      event.preventDefault();
+      first.focus();
+    }
+  };
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
@@ -73,9 +100,10 @@ export function JournalManager({
       ref={panel}
       className="q-manager"
       role="dialog"
-      aria-modal="false"
+      aria-modal="true"
       aria-labelledby="q-manager-title"
       tabIndex={-1}
+      onKeyDown={onPanelKey}
     >
       <header className="q-manager__header">
         <div>
@@ -118,7 +146,7 @@ export function JournalManager({
                 key={color}
                 type="button"
                 className={`q-swatch${form.color === color ? ' is-current' : ''}`}
-                aria-label="Pick color"
+                aria-label={colorName(color)}
                 aria-pressed={form.color === color}
                 style={{ background: color }}
                 onClick={() => set({ color })}

@@ -4,7 +4,7 @@ import { QuietTextField } from '../../../ui';
 import { PopoverPanel } from '../../../ui/primitives/popover-panel';
 import type { Journal } from '../../records';
 import { useJournals } from '../../store';
-import { journalColors } from '../../vocabulary';
+import { colorName, journalColors } from '../../vocabulary';
 import type { MenuControl } from '../open-menu';
 
 interface JournalPickerProps extends MenuControl {
@@ -53,7 +53,7 @@ function NewJournalForm({
             key={swatch}
             type="button"
             className="quenby-swatch"
-            aria-label="Pick color"
+            aria-label={colorName(swatch)}
             aria-pressed={swatch === color}
             style={{ background: swatch }}
             onClick={() => setColor(swatch)}
@@ -119,7 +119,12 @@ export function JournalPicker({
       ) : (
         <ul className="quenby-options quenby-journal-options">
           <li>
-            <button type="button" className="quenby-option" onClick={() => choose(undefined)}>
+            <button
+              type="button"
+              className="quenby-option"
+              aria-pressed={journalId === undefined}
+              onClick={() => choose(undefined)}
+            >
               <span
                 className="quenby-dot"
                 style={{ background: autoJournal.color }}
@@ -136,7 +141,12 @@ export function JournalPicker({
           </li>
           {journals.map((journal) => (
             <li key={journal.id}>
-              <button type="button" className="quenby-option" onClick={() => choose(journal.id)}>
+              <button
+                type="button"
+                className="quenby-option"
+                aria-pressed={journal.id === journalId}
+                onClick={() => choose(journal.id)}
+              >
                 <span
                   className="quenby-dot"
                   style={{ background: journal.color }}

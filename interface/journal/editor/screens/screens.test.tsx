@@ -105,7 +105,7 @@ describe('the new-entry screen', () => {
     // The name field has the keys at once.
     expect(document.activeElement).toBe(field('New journal name'));
     typeText(field('New journal name'), '  Letters ');
-    fireEvent.click(screen.getAllByRole('button', { name: 'Pick color' })[2]!);
+    fireEvent.click(screen.getByRole('button', { name: 'Sky' }));
     pressKey(field('New journal name'), 'Enter');
     const journals =
       stored<Array<{ id: string; name: string; color: string; autoRule: unknown }>>(journalsKey);

@@ -1,7 +1,7 @@
 import { Check, Copy, Trash2 } from 'lucide-react';
 import { useState } from 'react';
 import { featureLabels, type RequestLogRecord } from '../../../ai';
-import { Dialog } from '../../../ui';
+import { announce, Dialog } from '../../../ui';
 import { budgetText, historyTexts as texts, relativeTime } from './history-texts';
 
 interface HistorySheetProps {
@@ -33,7 +33,10 @@ function SheetBody({ record, onDelete }: { record: RequestLogRecord; onDelete(id
   const [copy, setCopy] = useState<'idle' | 'copied' | 'failed'>('idle');
   const copyText = () => {
     navigator.clipboard.writeText(record.fullText).then(
-      () => setCopy('copied'),
+      () => {
+        setCopy('copied');
+        announce(texts.copied);
+      },
       (reason: unknown) => {
         console.warn('Copying the request text failed:', reason);
         setCopy('failed');

@@ -2,6 +2,7 @@ import { Trash2 } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { downloadTextFile, featureLabels, useAiPrefs, type RequestLogRecord } from '../../../ai';
 import { errorText } from '../../../foundation';
+import { AlertDialog } from '../../../ui';
 import { HistorySheet } from './HistorySheet';
 import { historyFile, historyTexts as texts, relativeTime } from './history-texts';
 import './history.css';
@@ -63,10 +64,20 @@ export function HistoryTab() {
         <button type="button" className="q-button q-button--outline" onClick={exportHistory}>
           {texts.export}
         </button>
-        <button type="button" className="q-button q-button--quiet" onClick={clearRequests}>
-          <Trash2 size={15} strokeWidth={1.75} aria-hidden="true" />
-          {texts.clear}
-        </button>
+        <AlertDialog
+          trigger={
+            <button type="button" className="q-button q-button--quiet">
+              <Trash2 size={15} strokeWidth={1.75} aria-hidden="true" />
+              {texts.clear}
+            </button>
+          }
+          title={texts.clearTitle}
+          description={texts.clearBody}
+          cancelLabel={texts.clearCancel}
+          actionLabel={texts.clear}
+          destructive
+          onAction={clearRequests}
+        />
       </div>
       {exportFailure && (
         <p className="q-history__failure" role="alert">
@@ -110,7 +121,15 @@ function HistoryLine({
         <p className="q-history__summary">{record.summary}</p>
       </div>
       <span className="q-history__chip">{record.provider.label}</span>
-      <button type="button" className="q-button q-button--quiet q-history__view" onClick={onView}>
+      <button
+        type="button"
+        className="q-button q-button--quiet q-history__view"
+        aria-label={texts.viewName(
+          featureLabels[record.featureId],
+          relativeTime(record.timestamp, now),
+        )}
+        onClick={onView}
+      >
         {texts.view}
       </button>
     </li>

@@ -49,9 +49,16 @@ export const historyTexts = {
     "AI hasn't been used. When it is, every request appears here — with the exact text that was shared.",
   samples: 'See sample entries',
   view: 'View',
+  /** The View button's name: what it opens. */
+  viewName: (feature: string, when: string) => `View ${feature} request, ${when}`,
   export: 'Export history (.json)',
   clear: 'Clear all',
+  clearTitle: 'Clear all request history?',
+  clearBody:
+    'This removes every AI request record on this device, with the text that was shared. Saved chats stay.',
+  clearCancel: 'Cancel',
   copy: 'Copy',
+  copied: 'Copied',
   copyFailed: 'The text could not be copied to the clipboard.',
   remove: 'Delete from history',
   sentTo: (label: string, when: string) => `Sent to ${label} · ${when}`,

@@ -175,7 +175,7 @@ describe('the settings page', () => {
       'AI Chat · 30m ago',
       'Reflection Nudges · 6h ago',
     ]);
-    fireEvent.click(within(lines[0]!).getByRole('button', { name: 'View' }));
+    fireEvent.click(within(lines[0]!).getByRole('button', { name: /^View / }));
     const sheet = await screen.findByRole('dialog', { name: 'AI Chat' });
     expect(within(sheet).getByText('Sent to OpenAI · 30m ago')).toBeTruthy();
     expect(sheet.querySelector('pre')?.textContent).toBe(
@@ -192,8 +192,16 @@ describe('the settings page', () => {
     expect(file.kind).toBe('quenby-ai-request-history');
     expect(file.requests).toEqual(JSON.parse(stored()!).requests);
 
+    // "Clear all" asks first; cancelling keeps the log.
     fireEvent.click(button('Clear all'));
-    expect(screen.getByText('Nothing here yet.')).toBeTruthy();
+    const ask = await screen.findByRole('alertdialog', { name: 'Clear all request history?' });
+    fireEvent.click(within(ask).getByRole('button', { name: 'Cancel' }));
+    await waitFor(() => expect(screen.queryByRole('alertdialog')).toBeNull());
+    expect(JSON.parse(stored()!).requests).toHaveLength(1);
+    fireEvent.click(button('Clear all'));
+    const again = await screen.findByRole('alertdialog');
+    fireEvent.click(within(again).getByRole('button', { name: 'Clear all' }));
+    expect(await screen.findByText('Nothing here yet.')).toBeTruthy();
     expect(JSON.parse(stored()!).requests).toEqual([]);
   });
 });
