@@ -185,7 +185,7 @@ TEST_F(ServeContract, EveryFileHasItsTypeAndThePolicy) {
 
 TEST_F(ServeContract, OnlyTheEmbeddedFilesAreServed) {
   for (const std::string target :
-       {"/", "/index.html", "/assets/", "/assets/missing.js", "/desktop.html/",
+       {"/index.html", "/assets/", "/assets/missing.js", "/desktop.html/",
         "/assets/../desktop.html", "/%2e%2e/desktop.html", "/..%2Fdesktop.html", "/DESKTOP.HTML",
         "/assets/app.js%00", "/%zz", "/ipc"}) {
     SCOPED_TRACE(target);
@@ -197,6 +197,19 @@ TEST_F(ServeContract, OnlyTheEmbeddedFilesAreServed) {
   const auto post = send_request(port_, testing::post("/desktop.html", ""));
   ASSERT_TRUE(post);
   EXPECT_EQ(post->status, 405);
+}
+
+TEST_F(ServeContract, ReloadingARouteGetsTheEntryPage) {
+  const auto entry = send_request(port_, testing::get("/desktop.html"));
+  ASSERT_TRUE(entry);
+  for (const std::string target : {"/", "/journal", "/entry/e-1", "/settings?tab=data"}) {
+    SCOPED_TRACE(target);
+    const auto response = send_request(port_, testing::get(target));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->body, entry->body);
+    EXPECT_FALSE(response->header("content-security-policy").empty());
+  }
 }
 
 TEST_F(ServeContract, CommandsAnswerWithTheirStatusAndJson) {

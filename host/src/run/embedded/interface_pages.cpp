@@ -82,6 +82,14 @@ PageResponse answer(int status, std::string content_type, std::string_view body,
 
 constexpr std::string_view kNotFound = "Not found\n";
 
+bool is_route_path(std::string_view relative) {
+  if (relative.find('.') != std::string_view::npos) return false;
+  if (!relative.empty() && relative.back() == '/') return false;
+  if (relative.starts_with("assets/") || relative == "assets") return false;
+  if (relative.starts_with("ipc/") || relative == "ipc") return false;
+  return true;
+}
+
 }  // namespace
 
 std::string content_type_for(std::string_view path) {
@@ -214,7 +222,15 @@ PageResponse InterfacePages::respond(std::string_view target) const {
     return answer(200, content_type_for(relative), state.entry_page, state.policy);
   }
   const InterfaceFile* file = state.files->find(relative);
-  if (file == nullptr) return answer(404, "text/plain; charset=utf-8", kNotFound, state.policy);
+  if (file == nullptr) {
+    // An address of the interface's own (/, /journal, /entry/…) is a route, not a file:
+    // reloading it gets the entry page, whose router shows that route. Anything shaped like a
+    // file or a folder (a dot, a trailing slash), the assets and the command paths stay missing.
+    if (is_route_path(relative)) {
+      return answer(200, content_type_for(kEntryPage), state.entry_page, state.policy);
+    }
+    return answer(404, "text/plain; charset=utf-8", kNotFound, state.policy);
+  }
   return answer(200, content_type_for(relative), file->bytes, state.policy);
 }
 

@@ -133,8 +133,15 @@ std::string serve_bridge_script() {
   return R"JS((() => {
   'use strict';
   // The launch token travels in the page address's fragment, which is never sent to a server.
+  // The tab keeps it for a reload of a later address (the router drops the fragment).
   const match = /(?:^#|&)token=([^&]*)/.exec(window.location.hash);
-  const token = match ? decodeURIComponent(match[1]) : '';
+  let token = match ? decodeURIComponent(match[1]) : '';
+  try {
+    if (token) window.sessionStorage.setItem('quenby.serveToken', token);
+    else token = window.sessionStorage.getItem('quenby.serveToken') || '';
+  } catch {
+    // No session storage: a reload then needs the address with its fragment.
+  }
   const stringify = JSON.stringify;
   const parse = JSON.parse;
   const request = window.fetch.bind(window);
