@@ -27,6 +27,7 @@ export {
   keepFocusOnThePage,
   markOpener,
   restoreFocus,
+  useFocusInPlace,
   useReturnFocus,
   type FocusMark,
 } from './focus';

@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { useFocusInPlace } from '../../ui';
 import { chatTexts as texts } from './chat-texts';
 
 interface ChatTitleEditorProps {
@@ -10,8 +11,11 @@ interface ChatTitleEditorProps {
 /** The rename field of a chat: Enter or "Save chat title" saves, Escape cancels. */
 export function ChatTitleEditor({ title, onSave, onCancel }: ChatTitleEditorProps) {
   const [text, setText] = useState(title);
+  // Saving or cancelling hands the focus back to the rename button.
+  const form = useFocusInPlace<HTMLFormElement>();
   return (
     <form
+      ref={form}
       className="q-chat-rename"
       onSubmit={(event) => {
         event.preventDefault();

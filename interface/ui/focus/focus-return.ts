@@ -52,6 +52,22 @@ const tabbable = (element: Element): boolean =>
   element.getAttribute('aria-disabled') !== 'true' &&
   !element.closest('[aria-hidden="true"]');
 
+const nameOf = (element: Element) =>
+  `${element.tagName}|${element.getAttribute('aria-label') ?? ''}|${element.textContent?.trim() ?? ''}`;
+
+function sameControl(candidate: Element, gone: Element): boolean {
+  return nameOf(candidate) === nameOf(gone);
+}
+
+// A control of the same look whose name begins with the same word: "Rename Monday" drawn anew
+// as "Rename Tuesday" once the rename it opened has saved.
+const kindOf = (element: Element) =>
+  `${element.tagName}|${element.className}|${(element.getAttribute('aria-label') ?? element.textContent ?? '').trim().split(/\s+/)[0] ?? ''}`;
+
+function sameKind(candidate: Element, gone: Element): boolean {
+  return kindOf(candidate) === kindOf(gone);
+}
+
 /**
  * The control focus should go to in place of the marked one, which is disabled, hidden or gone:
  * inside the closest surrounding element that still holds a usable control, the next one after
@@ -67,7 +83,16 @@ export function nearestNeighbour(mark: FocusMark): HTMLElement | null {
       (candidate): candidate is HTMLElement => candidate !== element && tabbable(candidate),
     );
     if (candidates.length === 0) continue;
-    if (!element.isConnected || !ancestor.contains(element)) return candidates[0] ?? null;
+    if (!element.isConnected || !ancestor.contains(element)) {
+      // The same control drawn anew (a button that went away while a form was open and came
+      // back when it closed) is the control itself.
+      return (
+        candidates.find((candidate) => sameControl(candidate, element)) ??
+        candidates.find((candidate) => sameKind(candidate, element)) ??
+        candidates[0] ??
+        null
+      );
+    }
     const after = candidates.find(
       (candidate) =>
         (element.compareDocumentPosition(candidate) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0,

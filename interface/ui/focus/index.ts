@@ -7,4 +7,4 @@ export {
   restoreFocus,
   type FocusMark,
 } from './focus-return';
-export { useReturnFocus } from './use-return-focus';
+export { useFocusInPlace, useReturnFocus } from './use-return-focus';

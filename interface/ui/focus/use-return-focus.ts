@@ -1,4 +1,4 @@
-import { useRef } from 'react';
+import { useEffect, useRef } from 'react';
 import { markOpener, restoreFocus, type FocusMark } from './focus-return';
 
 /**
@@ -26,3 +26,25 @@ export function useReturnFocus() {
     },
   };
 }
+
+/**
+ * For a part of a screen that opens in place (a form replacing its "Add" button): takes the focus
+ * to its first control when it appears, and hands it back to the control that opened it (or that
+ * control drawn anew) when it goes while holding the focus. Put the ref on the part's root.
+ */
+export function useFocusInPlace<T extends HTMLElement>() {
+  const root = useRef<T>(null);
+  useEffect(() => {
+    const opener = markOpener();
+    const part = root.current;
+    part?.querySelector<HTMLElement>(firstControl)?.focus();
+    return () => {
+      const active = document.activeElement;
+      if (!active || active === document.body || part?.contains(active)) restoreFocus(opener);
+    };
+  }, []);
+  return root;
+}
+
+const firstControl =
+  'button:not(:disabled), input:not(:disabled), select:not(:disabled), textarea:not(:disabled), [tabindex="0"]';

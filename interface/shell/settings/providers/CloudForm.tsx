@@ -9,7 +9,7 @@ import {
   type CloudProviderProfile,
   type ConnectionTestResult,
 } from '../../../ai';
-import { QuietTextField } from '../../../ui';
+import { QuietTextField, useFocusInPlace } from '../../../ui';
 import {
   canSaveCloud,
   chooseModel,
@@ -37,6 +37,8 @@ interface CloudFormProps {
  * store; it is never stored in the preferences or read back into the form.
  */
 export function CloudForm({ profile, onClose, onSaved, onKeyHandled }: CloudFormProps) {
+  // The form takes the focus where it opens and gives it back when it closes.
+  const formRoot = useFocusInPlace<HTMLDivElement>();
   const store = useAiPrefs();
   const formId = useId();
   const [form, setForm] = useState<CloudFormState>(() => cloudFormAtOpening(profile));
@@ -83,6 +85,7 @@ export function CloudForm({ profile, onClose, onSaved, onKeyHandled }: CloudForm
 
   return (
     <div
+      ref={formRoot}
       className="q-provider-form"
       role="group"
       aria-label={profile ? profile.label : setupTexts.addCloud}

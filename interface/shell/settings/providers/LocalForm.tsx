@@ -8,7 +8,7 @@ import {
   type OllamaStatus,
 } from '../../../ai';
 import { errorText } from '../../../foundation';
-import { QuietTextField } from '../../../ui';
+import { QuietTextField, useFocusInPlace } from '../../../ui';
 import { FormFooter } from './FormFooter';
 import {
   currentLocalModel,
@@ -50,6 +50,8 @@ export function LocalForm({
   onClose,
   onSaved,
 }: LocalFormProps) {
+  // The form takes the focus where it opens and gives it back when it closes.
+  const formRoot = useFocusInPlace<HTMLDivElement>();
   const store = useAiPrefs();
   const formId = useId();
   const [opening] = useState(() => localFormAtOpening(profile));
@@ -122,6 +124,7 @@ export function LocalForm({
 
   return (
     <div
+      ref={formRoot}
       className="q-provider-form"
       role="group"
       aria-label={profile ? profile.label : setupTexts.addLocal}
