@@ -120,14 +120,16 @@ export const EntryEditor = memo(function EntryEditor({
     const mark = createTypingMark(box);
     const onKeyDown = (event: KeyboardEvent) => {
       mark.keyPressed();
-      if (event.key === 'Escape' && !event.defaultPrevented && onEscapeRef.current) {
+      // The editing component has its own use for Escape (it drops a node selection); leaving
+      // the text matters more to a keyboard user, so the screen hears it first.
+      if (event.key === 'Escape' && onEscapeRef.current) {
         event.preventDefault();
         onEscapeRef.current();
       }
     };
-    box.addEventListener('keydown', onKeyDown);
+    box.addEventListener('keydown', onKeyDown, true);
     return () => {
-      box.removeEventListener('keydown', onKeyDown);
+      box.removeEventListener('keydown', onKeyDown, true);
       mark.dispose();
     };
   }, []);
