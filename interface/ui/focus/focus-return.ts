@@ -172,6 +172,12 @@ export function keepFocusOnThePage(doc: Document = document): () => void {
 
   const onFocusIn = (event: FocusEvent) => {
     const target = event.target;
+    // A heading or region given the focus as a starting point is no control: when it goes, the
+    // focus is not moved onto some control near it (one that Enter would then press).
+    if (target instanceof HTMLElement && target.tabIndex < 0 && !target.isContentEditable) {
+      last = null;
+      return;
+    }
     if (target instanceof Element && !insideOverlay(target)) {
       last = markFocus(target);
       lastOnThePage = last;
