@@ -29,16 +29,14 @@ export function SegmentedControl<T extends string>({
   label,
   className,
 }: SegmentedControlProps<T>) {
-  // As in any radio group, an arrow key both moves to an option and chooses it.
-  const byArrow = useRef(false);
+  // As in any radio group, an arrow key both moves to an option and chooses it. The focus moves
+  // a moment after the key (and may come after the key is released).
+  const arrowAt = useRef(0);
   return (
     <Primitive.Root
       role="radiogroup"
       onKeyDown={(event) => {
-        byArrow.current = event.key.startsWith('Arrow');
-      }}
-      onKeyUp={() => {
-        byArrow.current = false;
+        arrowAt.current = event.key.startsWith('Arrow') ? Date.now() : 0;
       }}
       type="single"
       value={value}
@@ -60,7 +58,9 @@ export function SegmentedControl<T extends string>({
             aria-disabled={option.disabled || undefined}
             data-disabled={option.disabled ? '' : undefined}
             onFocus={() => {
-              if (byArrow.current && !option.disabled && option.value !== value) {
+              const byArrow = Date.now() - arrowAt.current < 500;
+              arrowAt.current = 0;
+              if (byArrow && !option.disabled && option.value !== value) {
                 onValueChange(option.value);
               }
             }}
