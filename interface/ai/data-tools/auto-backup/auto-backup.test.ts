@@ -14,7 +14,9 @@ import {
   saveBackupPassphrase,
   type AutoBackupSettings,
 } from './index';
+import { backUpIfDue } from './run';
 import { defaultAutoBackupSettings, readAutoBackupSettings } from './settings';
+import type { WorkspaceLists } from '../workspace';
 
 afterEach(() => removeShell());
 
@@ -223,5 +225,21 @@ describe('one automatic backup', () => {
       message: 'Choose a passphrase for automatic backups.',
     });
     expect(world.files.size).toBe(0);
+  });
+});
+
+describe('the schedule', () => {
+  it('never backs up an empty journal on schedule, so empty copies cannot rotate good ones away', async () => {
+    const world = await backupHost();
+    await saveBackupPassphrase('harbour lanterns');
+    const { updateAutoBackupSettings } = await import('./settings');
+    updateAutoBackupSettings({ schedule: 'daily', folder });
+    const now = new Date(2026, 2, 9, 9);
+    const journals = [{ id: 'j-1', name: 'Journal' }] as unknown as WorkspaceLists['journals'];
+    expect(await backUpIfDue(now, { journals, entries: [] })).toBeNull();
+    expect(world.files.size).toBe(0);
+    // Asked for by hand, it is still made.
+    expect((await runAutomaticBackup(now, { journals, entries: [] })).ok).toBe(true);
+    expect(world.files.size).toBe(1);
   });
 });

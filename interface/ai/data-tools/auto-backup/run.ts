@@ -5,7 +5,7 @@
 
 import { currentBridge } from '../../../foundation';
 import { createEncryptedBackup } from '../encrypted-backup';
-import type { WorkspaceLists } from '../workspace';
+import { readJournalLists, type WorkspaceLists } from '../workspace';
 import { passphraseMessages, readBackupPassphrase } from './passphrase';
 import { autoBackupFileName, isBackupDue } from './schedule';
 import {
@@ -105,11 +105,18 @@ export function runAutomaticBackup(
   return current;
 }
 
-/** Makes a backup when the schedule says one is due; null when none was due or one is running. */
+/**
+ * Makes a backup when the schedule says one is due; null when none was due, one is running, or
+ * the journal holds no entry. An empty journal (after "Delete local data", say) is never backed
+ * up on schedule: its copies would push the good older backups out of the kept few within days.
+ * "Back up now" still makes one when asked.
+ */
 export async function backUpIfDue(
   now: Date = new Date(),
   lists?: WorkspaceLists,
 ): Promise<BackupOutcome | null> {
   if (running || !isBackupDue(readAutoBackupSettings(), now)) return null;
-  return runAutomaticBackup(now, lists);
+  const current = readJournalLists(now, lists);
+  if (current.entries.length === 0) return null;
+  return runAutomaticBackup(now, current);
 }
