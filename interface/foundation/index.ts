@@ -20,6 +20,26 @@ export {
   writeStoredJson,
   writeStoredText,
 } from './storage';
+export {
+  addPictureReferenceSource,
+  cachedPicture,
+  hashOfRef,
+  holdPictures,
+  keepInlinePictures,
+  keepPicture,
+  loadPicture,
+  movePicturesApart,
+  pictureHashesIn,
+  pictureRef,
+  pictureRefScheme,
+  picturesStoredApart,
+  releasePictures,
+  requestPictureSweep,
+  sweepPictures,
+  whenPictureSweepDone,
+  withPicturesApart,
+  withPicturesInline,
+} from './pictures';
 export { addKeptRun, discardKeptRun, retryVault } from './recovery';
 export { onStorageStateChange, storageState, type StorageState } from './storage-state';
 export type { KeptChange } from './kept-run';

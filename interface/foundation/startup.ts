@@ -1,6 +1,11 @@
 import { buildBridge } from './bridge';
 import { showStartupFailure } from './failure-page';
+import { movePicturesApart } from './pictures/picture-migration';
+import { requestPictureSweep } from './pictures/picture-sweep';
 import { errorText } from './shell-channel';
+
+/** The first tidy-up of stored pictures waits until the first screen has settled. */
+const firstSweepDelayMs = 8000;
 
 export const rootMissingMessage = 'Quenby could not find the desktop app root element.';
 
@@ -16,6 +21,13 @@ export async function startInterface(
   if (!root) throw new Error(rootMissingMessage);
   try {
     await buildBridge();
+    try {
+      await movePicturesApart();
+    } catch (reason) {
+      // Bodies keep their inline pictures and the next start tries again.
+      console.warn('Quenby could not move pictures out of the journal yet.', errorText(reason));
+    }
+    requestPictureSweep(firstSweepDelayMs);
     if (window.location.pathname.endsWith('/desktop.html')) {
       window.history.replaceState(window.history.state, '', '/');
     }

@@ -1,5 +1,6 @@
 import { currentBridge } from './bridge';
 import { readLocalText, removeLocalText, writeLocalText } from './local-store';
+import { bodyKeys, requestPictureSweep } from './pictures/picture-sweep';
 import type { StorageBackend } from './storage-backend';
 import { storageKeys, type StorageGroup } from './storage-keys';
 
@@ -23,7 +24,13 @@ export function readStoredText(key: string): string | null {
 // Outside the shell: whether local storage took the newest write of each key.
 const localWrites = new Map<string, boolean>();
 
+/** A body that no longer refers to a picture lets it go at the next sweep. */
+function noteWrite(key: string): void {
+  if (bodyKeys.includes(key)) requestPictureSweep();
+}
+
 export function writeStoredText(key: string, text: string): void {
+  noteWrite(key);
   const storage = backend();
   if (!storage) {
     localWrites.set(key, writeLocalText(key, text));
@@ -37,6 +44,7 @@ export function writeStoredText(key: string, text: string): void {
 }
 
 export function removeStoredValue(key: string): void {
+  noteWrite(key);
   const storage = backend();
   if (!storage) {
     removeLocalText(key);

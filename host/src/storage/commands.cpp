@@ -84,6 +84,14 @@ Result<nlohmann::json> write_backup(const Arguments& args, const HostServices& /
   return nlohmann::json{{"written", true}, {"kept", written.kept}, {"removed", written.removed}};
 }
 
+// The stored keys that begin with `prefix`: how the interface finds pictures nothing refers to
+// any more.
+Result<nlohmann::json> list_keys(const Arguments& args, const HostServices& services) {
+  const auto prefix = QUENBY_TRY(args.string("prefix"));
+  const storage::Vault vault(*services.data_folder, *services.credentials);
+  return nlohmann::json(QUENBY_TRY(vault.list_keys(prefix)));
+}
+
 }  // namespace
 
 std::vector<CommandDefinition> storage_commands() {
@@ -108,6 +116,11 @@ std::vector<CommandDefinition> storage_commands() {
                    .synchronous = false,
                    .ordered_by = "name",
                    .fault_sentence = kCannotWriteBackup});
+  table.push_back({.name = "quenby_list_storage_keys",
+                   .body = list_keys,
+                   .synchronous = false,
+                   .ordered_by = {},
+                   .fault_sentence = "Quenby could not read the local vault."});
   return table;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The vault's three commands: read several values, write one, remove one.
+// The vault's commands: read several values, write one, remove one, list the stored keys.
 
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
 
@@ -47,6 +48,21 @@ Result<void> validate_storage_key(std::string_view key) {
 
 std::string value_file_name(std::string_view key) {
   return base64::encode_url_unpadded(key) + ".json";
+}
+
+std::optional<std::string> key_of_file_name(std::string_view file_name) {
+  constexpr std::string_view kSuffix = ".json";
+  if (!file_name.ends_with(kSuffix)) return std::nullopt;
+  std::string encoded(file_name.substr(0, file_name.size() - kSuffix.size()));
+  std::ranges::replace(encoded, '-', '+');
+  std::ranges::replace(encoded, '_', '/');
+  encoded.append((4 - encoded.size() % 4) % 4, '=');
+  const auto bytes = base64::decode_standard(encoded);
+  if (!bytes) return std::nullopt;
+  std::string key(bytes->begin(), bytes->end());
+  // Only the exact name the vault gives a key counts: no other spelling of the same bytes.
+  if (value_file_name(key) != file_name || !validate_storage_key(key)) return std::nullopt;
+  return key;
 }
 
 Result<std::filesystem::path> vault_folder(const platform::DataFolder& folder) {
@@ -117,6 +133,25 @@ Result<void> Vault::remove_value(std::string_view key) const {
   const auto path = QUENBY_TRY(storage_value_path(folder_, key));
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return fail(kCannotRemove);
   return ok();
+}
+
+Result<std::vector<std::string>> Vault::list_keys(std::string_view prefix) const {
+  QUENBY_CHECK(validate_storage_key(prefix));
+  const auto dir = QUENBY_TRY(vault_folder(folder_));
+  std::vector<std::string> keys;
+  std::error_code ec;
+  std::filesystem::directory_iterator entries(dir, ec);
+  // No vault folder yet: nothing is stored.
+  if (ec) {
+    if (ec == std::errc::no_such_file_or_directory) return keys;
+    return fail(kCannotReadVault);
+  }
+  for (const auto& entry : entries) {
+    auto key = key_of_file_name(entry.path().filename().string());
+    if (key && key->starts_with(prefix)) keys.push_back(std::move(*key));
+  }
+  std::ranges::sort(keys);
+  return keys;
 }
 
 }  // namespace quenby::storage

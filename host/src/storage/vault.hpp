@@ -23,6 +23,8 @@ namespace quenby::storage {
 Result<void> validate_storage_key(std::string_view key);
 // URL-safe base64 of the key without padding, plus ".json".
 std::string value_file_name(std::string_view key);
+// The key a value file is named for, or nothing when `file_name` names no key's file.
+std::optional<std::string> key_of_file_name(std::string_view file_name);
 Result<std::filesystem::path> vault_folder(const platform::DataFolder& folder);
 Result<std::filesystem::path> storage_value_path(const platform::DataFolder& folder,
                                                  std::string_view key);
@@ -47,6 +49,9 @@ class Vault {
   [[nodiscard]] Result<void> write_value(std::string_view key, std::string_view value,
                                          WriteFunction write_fn = nullptr) const;
   [[nodiscard]] Result<void> remove_value(std::string_view key) const;
+  // Every stored key that begins with `prefix` (itself a key's beginning, "norv." or longer),
+  // sorted. Files whose names are not a key's file name are passed over.
+  [[nodiscard]] Result<std::vector<std::string>> list_keys(std::string_view prefix) const;
 
  private:
   [[nodiscard]] VaultKeyLookup key_lookup(const std::filesystem::path& vault_dir) const;

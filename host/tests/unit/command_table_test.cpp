@@ -15,6 +15,7 @@ TEST(CommandTable, HasExactlyItsCommandsAndOneSynchronous) {
                                           "quenby_write_storage_value",
                                           "quenby_remove_storage_value",
                                           "quenby_write_backup_file",
+                                          "quenby_list_storage_keys",
                                           "quenby_save_cloud_provider_secret",
                                           "quenby_get_cloud_provider_secret",
                                           "quenby_has_cloud_provider_secret",

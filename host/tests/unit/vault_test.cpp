@@ -380,6 +380,29 @@ TEST_F(VaultTest, RemovalIsIdempotentAndKeepsTheVaultKey) {
   EXPECT_EQ(read({"norv.theme"}).value, json::object());
 }
 
+TEST_F(VaultTest, ListingFindsTheStoredKeysOfAPrefixOnly) {
+  auto list = [this](const std::string& prefix) {
+    return host.run("quenby_list_storage_keys", {{"prefix", prefix}});
+  };
+  // Nothing stored yet, not even the folder.
+  EXPECT_EQ(list("norv.picture.").value, json::array());
+  for (const char* key : {"norv.picture.b2", "norv.picture.a1", "norv.pictures", "norv.theme"}) {
+    ASSERT_EQ(write(key, "x").status, ReplyStatus::ok);
+  }
+  // What is not a value file of a key: a write cut short, a file of another spelling, a stranger.
+  spill(host.vault_dir() / ("." + storage::value_file_name("norv.picture.c3") + ".tmp"), "x");
+  spill(host.vault_dir() / (base64::encode_url_unpadded("norv.picture.d4") + "==.json"), "x");
+  spill(host.vault_dir() / "notes.json", "x");
+  spill(host.vault_dir() / (base64::encode_url_unpadded("other.picture.e5") + ".json"), "x");
+  EXPECT_EQ(list("norv.picture.").value, json({"norv.picture.a1", "norv.picture.b2"}));
+  EXPECT_EQ(list("norv.").value.size(), 4U);
+  ASSERT_EQ(remove("norv.picture.a1").status, ReplyStatus::ok);
+  EXPECT_EQ(list("norv.picture.").value, json({"norv.picture.b2"}));
+  EXPECT_EQ(list("other.").message, "That local vault key is not allowed.");
+  EXPECT_EQ(host.run("quenby_list_storage_keys", json::object()).status,
+            ReplyStatus::bad_arguments);
+}
+
 TEST_F(VaultTest, VaultKeyFailures) {
   using Faults = platform::MemoryCredentialStore::Faults;
   const struct {

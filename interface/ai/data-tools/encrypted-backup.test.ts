@@ -11,7 +11,13 @@ import {
   type BackupEnvelope,
   type DataFile,
 } from './index';
-import { openVault, richWorkspace, settle, storeWorkspace } from './testing/workspace';
+import {
+  openVault,
+  richWorkspace,
+  settle,
+  storeWorkspace,
+  withVaultPicturesInline,
+} from './testing/workspace';
 
 afterEach(() => removeShell());
 
@@ -139,7 +145,11 @@ describe('restoring an encrypted backup', () => {
 
     const summary = await restoreEncryptedBackup(asFile(backup.text), passphrase);
     expect(summary).toMatchObject({ entryCount: 3, aiChatSessionCount: 1, cloudProviderCount: 2 });
-    expect(host.vault.get(storageKeys.entries)).toBe(exportedEntries);
+    // The picture is stored apart again, byte for byte.
+    expect(host.vault.get(storageKeys.entries)).not.toContain('data:image/');
+    expect(withVaultPicturesInline(host, host.vault.get(storageKeys.entries))).toBe(
+      exportedEntries,
+    );
     expect(host.vault.get(storageKeys.theme)).toBe('dark');
   });
 

@@ -1,7 +1,7 @@
 // The plain export file: the whole workspace as one JSON document. Keys never leave the device:
 // cloud profiles carry only their masked form, and no key store value is read.
 
-import { readStoredText, storageKeys } from '../../foundation';
+import { readStoredText, storageKeys, withPicturesInline } from '../../foundation';
 import type { Entry, EntryDraft, Journal } from '../../journal/records';
 import type { ChatSession } from '../chat/sessions-record';
 import { keySavedSeparately } from '../prefs/key-mask';
@@ -192,6 +192,12 @@ export async function prepareDataExportFile(
   const clock = sliceClock();
   const data = buildDataExport(options, date, lists);
   await clock.pause();
+  // The file carries every picture inline, as bodies always did in files.
+  data.data = {
+    ...data.data,
+    entries: await withPicturesInline(data.data.entries),
+    entryDrafts: await withPicturesInline(data.data.entryDrafts),
+  };
   const pieces = await fileJsonPieces(data, clock);
   return withText({ filename: exportFileName(date), mimeType: jsonMimeType, data, pieces });
 }

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import fc from 'fast-check';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { readStoredText, storageKeys, writeStoredText } from '../../foundation';
+import { movePicturesApart, readStoredText, storageKeys, writeStoredText } from '../../foundation';
 import { removeShell } from '../../foundation/testing/fake-host';
 import { builtInJournals } from '../../journal/built-in-journals';
 import { normaliseDrafts, normaliseEntries, normaliseJournals } from '../../journal/normalise';
@@ -15,6 +15,7 @@ import {
   parseDataExport,
   type DataExport,
 } from './index';
+import { prepareDataExportFile } from './export-file';
 import { offerDownload, utf8Of } from './file-transfer';
 import { openVault, richWorkspace, settle, storeWorkspace, vaultValues } from './testing/workspace';
 
@@ -304,9 +305,31 @@ describe('a round trip of a rich workspace', () => {
     };
     // The presence record is gone: keys must be confirmed by the key store again.
     delete expected[storageKeys.aiCloudProviderSecretPresence];
-    // Every value reached the vault, not only the page's copy; pictures byte for byte.
+    // Every value reached the vault, not only the page's copy; pictures byte for byte, stored
+    // apart from the entries.
     expect(vaultValues(host)).toEqual(expected);
+    expect(host.vault.get(storageKeys.entries)).not.toContain('data:image/');
     expect(summary).toMatchObject({ entryCount: 3, journalCount: 3, aiChatSessionCount: 1 });
+  });
+
+  it('carries pictures stored apart inline in the file, byte for byte, and back apart', async () => {
+    const host = await openVault();
+    const workspace = richWorkspace();
+    await storeWorkspace(workspace);
+    // The file of a workspace whose pictures were still inline...
+    const inline = (await prepareDataExportFile({}, exportedAt)).text;
+    await movePicturesApart();
+    expect(host.vault.get(storageKeys.entries)).toMatch(/quenby-picture:[0-9a-f]{64}/);
+    // ...is the file of the same workspace with its pictures stored apart.
+    expect((await prepareDataExportFile({}, exportedAt)).text).toBe(inline);
+
+    const fresh = await openVault();
+    await importDataFile(new Blob([inline], { type: 'application/json' }));
+    expect(fresh.vault.get(storageKeys.entries)).not.toContain('data:image/');
+    expect([...fresh.vault.keys()].filter((key) => key.startsWith('norv.picture.'))).toEqual(
+      [...host.vault.keys()].filter((key) => key.startsWith('norv.picture.')),
+    );
+    expect((await prepareDataExportFile({}, exportedAt)).text).toBe(inline);
   });
 
   it('export then import gives back the same normalised values, for any workspace', async () => {

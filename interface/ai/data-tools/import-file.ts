@@ -4,8 +4,10 @@
 import {
   clearStorageGroup,
   cloudKeyKeys,
+  releasePictures,
   removeStoredValue,
   storageKeys,
+  withPicturesApart,
   writeStoredText,
 } from '../../foundation';
 import {
@@ -180,10 +182,36 @@ export async function applyDataExportInSteps(
   clock = sliceClock(),
 ): Promise<string[]> {
   const touched: string[] = [];
-  for (const _step of applySteps(file, now, touched)) {
-    if (clock.due()) await clock.pause();
+  // The file's pictures stay held until the bodies that refer to them are written.
+  const holder = {};
+  try {
+    for (const _step of applySteps(await withStoredPictures(file, holder), now, touched)) {
+      if (clock.due()) await clock.pause();
+    }
+  } finally {
+    releasePictures(holder);
   }
   return touched;
+}
+
+/**
+ * The file with its inline pictures stored apart first, so that the bodies written next refer
+ * to pictures the vault already holds.
+ */
+async function withStoredPictures(
+  file: ValidatedDataExport,
+  holder: object,
+): Promise<ValidatedDataExport> {
+  // A file that is not an export stores nothing, not even its pictures.
+  const { data } = validateDataExport(file);
+  return {
+    ...file,
+    data: {
+      ...data,
+      entries: await withPicturesApart(data.entries, holder),
+      entryDrafts: await withPicturesApart(data.entryDrafts, holder),
+    },
+  } as ValidatedDataExport;
 }
 
 /** Views that draw the companion read its style again on this event. */

@@ -96,6 +96,10 @@ export class FakeHost {
       case 'quenby_remove_storage_value':
         this.vault.delete(String(args.key));
         return null;
+      case 'quenby_list_storage_keys': {
+        const prefix = String(args.prefix);
+        return [...this.vault.keys()].filter((key) => key.startsWith(prefix)).sort();
+      }
       default:
         return null;
     }

@@ -193,10 +193,23 @@ export async function storeWorkspace(values: Record<string, unknown>): Promise<v
   await settle();
 }
 
-/** The vault's parsed value of every key it holds. */
+/** A stored text with every picture it refers to put back inline from the vault. */
+export function withVaultPicturesInline(host: FakeHost, text: string | undefined): string {
+  return (text ?? '').replace(
+    /quenby-picture:([0-9a-f]{64})/g,
+    (whole, hash: string) => host.vault.get(`norv.picture.${hash}`) ?? whole,
+  );
+}
+
+/**
+ * The vault's parsed value of every key it holds, with pictures put back inline into the bodies
+ * that refer to them (the picture values themselves left out), as a file would carry them.
+ */
 export function vaultValues(host: FakeHost): Record<string, unknown> {
   const out: Record<string, unknown> = {};
-  for (const [key, text] of host.vault) {
+  for (const [key, stored] of host.vault) {
+    if (key.startsWith('norv.picture.')) continue;
+    const text = withVaultPicturesInline(host, stored);
     try {
       out[key] = JSON.parse(text) as unknown;
     } catch {

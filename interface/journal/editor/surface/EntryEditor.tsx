@@ -1,6 +1,7 @@
 import type { Editor } from '@tiptap/core';
 import { EditorContent, useEditor } from '@tiptap/react';
 import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { holdPictures, pictureHashesIn, releasePictures } from '../../../foundation';
 import { appearanceStyle } from '../appearance/appearance';
 import { useEditorAppearance } from '../appearance/use-editor-appearance';
 import { bodyToEditorHtml } from './body-html';
@@ -65,6 +66,13 @@ export const EntryEditor = memo(function EntryEditor({
     autoFocusEnd,
     imagePlatform,
   }));
+  // Every picture this editor has shown stays stored while it is open, so an undo can bring
+  // back one that a saved body no longer names.
+  const [pictureOwner] = useState(() => ({}));
+  useEffect(() => {
+    holdPictures(pictureOwner, pictureHashesIn(initial.content));
+    return () => releasePictures(pictureOwner);
+  }, [pictureOwner, initial]);
   const extensions = useMemo(
     () =>
       editorExtensions({
@@ -91,6 +99,7 @@ export const EntryEditor = memo(function EntryEditor({
       htmlReader.current ??= createHtmlReader(current);
       const html = htmlReader.current();
       emitted.current = html;
+      holdPictures(pictureOwner, pictureHashesIn(html));
       onChangeRef.current(html);
     },
   });
@@ -102,8 +111,9 @@ export const EntryEditor = memo(function EntryEditor({
     const html = bodyToEditorHtml(value);
     htmlReader.current ??= createHtmlReader(editor);
     if (html === '' || editor.isFocused || html === htmlReader.current()) return;
+    holdPictures(pictureOwner, pictureHashesIn(html));
     editor.chain().setMeta('addToHistory', false).setContent(html, { emitUpdate: false }).run();
-  }, [editor, value]);
+  }, [editor, value, pictureOwner]);
 
   useEffect(() => {
     if (editor.isEditable !== !readOnly) editor.setEditable(!readOnly, false);

@@ -10,9 +10,11 @@ import { Link } from '@tiptap/extension-link';
 import { OrderedList } from '@tiptap/extension-list';
 import { Placeholder } from '@tiptap/extension-placeholder';
 import { Typography } from '@tiptap/extension-typography';
+import type { Node as ProseMirrorNode } from '@tiptap/pm/model';
 import { Plugin, PluginKey } from '@tiptap/pm/state';
 import { StarterKit } from '@tiptap/starter-kit';
-import { isImageFile, prepareImage, type ImagePlatform } from './image-intake';
+import { cachedPicture, hashOfRef, keepPicture, loadPicture } from '../../../foundation';
+import { isImageFile, preparePicture, type ImagePlatform } from './image-intake';
 
 export const editorImageClass = 'quenby-editor-image';
 export const linkTarget = '_blank';
@@ -61,7 +63,85 @@ const JournalOrderedList = OrderedList.extend({
   },
 });
 
-/** The picture block: inline data URLs allowed, always drawn with the editor's image class. */
+// Holds a picture's place while it loads: a transparent pixel, drawn at the picture's shape.
+const blankPicture =
+  'data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7';
+const shownAttributes = ['alt', 'title', 'width', 'height'] as const;
+
+function positive(value: unknown): number | null {
+  const number = Number(value);
+  return Number.isFinite(number) && number > 0 ? number : null;
+}
+
+/**
+ * Draws one picture block. A body names a stored picture by reference: it shows from memory
+ * when it was shown lately, else a calm placeholder of its size holds the place until the vault
+ * has answered. A data URL (an older body) is shown as it is.
+ */
+function pictureView(initial: ProseMirrorNode) {
+  const image = document.createElement('img');
+  image.className = editorImageClass;
+  image.draggable = true;
+  let source: string | null = null;
+
+  const showLoaded = (url: string) => {
+    image.src = url;
+    delete image.dataset.picture;
+    image.style.removeProperty('aspect-ratio');
+    image.style.removeProperty('width');
+  };
+
+  const showPlaceholder = (node: ProseMirrorNode, state: 'loading' | 'missing') => {
+    image.src = blankPicture;
+    image.dataset.picture = state;
+    const width = positive(node.attrs.width);
+    const height = positive(node.attrs.height);
+    image.style.setProperty('aspect-ratio', width && height ? `${width} / ${height}` : '4 / 3');
+    if (!width) image.style.setProperty('width', '100%');
+  };
+
+  const apply = (node: ProseMirrorNode) => {
+    for (const name of shownAttributes) {
+      const value: unknown = node.attrs[name];
+      if (value === null || value === undefined || value === '') image.removeAttribute(name);
+      else image.setAttribute(name, String(value));
+    }
+    const src = typeof node.attrs.src === 'string' ? node.attrs.src : '';
+    if (src === source) return;
+    source = src;
+    const hash = hashOfRef(src);
+    if (hash === null) {
+      showLoaded(src);
+      return;
+    }
+    const known = cachedPicture(hash);
+    if (known !== undefined) {
+      showLoaded(known);
+      return;
+    }
+    showPlaceholder(node, 'loading');
+    void loadPicture(hash).then((url) => {
+      if (source !== src) return;
+      if (url === null) showPlaceholder(node, 'missing');
+      else showLoaded(url);
+    });
+  };
+
+  apply(initial);
+  return {
+    dom: image,
+    update(node: ProseMirrorNode) {
+      if (node.type !== initial.type) return false;
+      apply(node);
+      return true;
+    },
+  };
+}
+
+/**
+ * The picture block: stored picture references and inline data URLs allowed, always drawn with
+ * the editor's image class.
+ */
 const JournalImage = Image.extend({
   addAttributes() {
     const attribute = (name: string) => ({
@@ -76,19 +156,32 @@ const JournalImage = Image.extend({
       height: attribute('height'),
     };
   },
+  addNodeView() {
+    return ({ node }) => pictureView(node);
+  },
 }).configure({ inline: false, allowBase64: true, HTMLAttributes: { class: editorImageClass } });
 
 /** Inserts a prepared picture in place of the current selection. */
-export function insertImage(editor: Editor, src: string): void {
+export function insertImage(
+  editor: Editor,
+  src: string,
+  size: { width?: number; height?: number } = {},
+): void {
   if (editor.isDestroyed) return;
-  editor.chain().focus().setImage({ src }).run();
+  editor.chain().focus().setImage({ src, width: size.width, height: size.height }).run();
 }
 
-/** Prepares every picture and inserts each as soon as it is ready, in the order they finish. */
+/**
+ * Prepares every picture, stores it and inserts each as soon as the vault holds it, in the order
+ * they finish. The body refers to a picture only after it is stored, so no save can get ahead of
+ * its picture.
+ */
 export function takeInImages(editor: Editor, files: File[], platform?: ImagePlatform): void {
   for (const file of files) {
-    void prepareImage(file, platform).then((src) => {
-      if (src) insertImage(editor, src);
+    void preparePicture(file, platform).then(async (picture) => {
+      if (!picture) return;
+      const src = await keepPicture(picture.dataUrl);
+      insertImage(editor, src, picture);
     });
   }
 }

@@ -1,6 +1,6 @@
-// Pictures pasted, dropped or chosen for an entry. Bodies carry their pictures inline and are
-// rewritten whole on every save (and on every keystroke of a draft), so pictures are shrunk and
-// re-encoded before they go in.
+// Pictures pasted, dropped or chosen for an entry. They are shrunk and re-encoded before they go
+// in: a body carries its pictures in every file the user takes out of the app (an export, a
+// backup), and pictures are stored apart from the bodies that refer to them (foundation/pictures).
 
 export const imageLimits = {
   /** Larger files are skipped. */
@@ -34,6 +34,13 @@ export function isImageFile(file: File): boolean {
   return file.type.toLowerCase().startsWith('image/');
 }
 
+/** A prepared picture: its data URL, and its size in pixels when it could be decoded. */
+export interface PreparedPicture {
+  dataUrl: string;
+  width?: number;
+  height?: number;
+}
+
 /**
  * The data URL to insert for an image file, or null when the file is skipped. Unsupported and
  * oversized files are skipped with a developer warning; a picture that cannot be decoded or
@@ -43,6 +50,14 @@ export async function prepareImage(
   file: File,
   platform: ImagePlatform = browserImagePlatform,
 ): Promise<string | null> {
+  return (await preparePicture(file, platform))?.dataUrl ?? null;
+}
+
+/** The same, with the size the picture goes in at, so its place can be held while it loads. */
+export async function preparePicture(
+  file: File,
+  platform: ImagePlatform = browserImagePlatform,
+): Promise<PreparedPicture | null> {
   if (!isImageFile(file) || isSvg(file)) {
     console.warn('[Quenby] Skipping unsupported image type:', file.type);
     return null;
@@ -54,14 +69,14 @@ export async function prepareImage(
   const dataUrl = await platform.readAsDataUrl(file).catch(() => null);
   if (!dataUrl) return null;
   const picture = await platform.decode(dataUrl).catch(() => null);
-  if (!picture || !(picture.width > 0) || !(picture.height > 0)) return dataUrl;
+  if (!picture || !(picture.width > 0) || !(picture.height > 0)) return { dataUrl };
   const scale = Math.min(1, imageLimits.maxSide / Math.max(picture.width, picture.height));
   if (
     scale === 1 &&
     file.type.toLowerCase() === 'image/jpeg' &&
     dataUrl.length < imageLimits.keepJpegBelowChars
   ) {
-    return dataUrl;
+    return { dataUrl, width: picture.width, height: picture.height };
   }
   const width = Math.max(1, Math.round(picture.width * scale));
   const height = Math.max(1, Math.round(picture.height * scale));
@@ -71,7 +86,8 @@ export async function prepareImage(
   } catch {
     jpeg = null;
   }
-  return jpeg ?? dataUrl;
+  if (jpeg) return { dataUrl: jpeg, width, height };
+  return { dataUrl, width: picture.width, height: picture.height };
 }
 
 function readAsDataUrl(file: Blob): Promise<string | null> {
