@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up benchmark of the real window under Xvfb, in a private D-Bus session with its own
 # keyring, with an empty vault and with a 30-year journal (10,950 entries, about 22 MB of entry
-# JSON), beside a bare WebKitGTK window as the floor. Per start (medians of N, after one warm-up):
+# JSON), and with a photo journal (300 entries, one 1600 by 1200 JPEG each, about 75 MB, stored
+# inline as older versions kept them, so the warm-up start moves them out) beside its text-only
+# twin, beside a bare WebKitGTK window as the floor. Per start (medians of N, after one warm-up):
 #   first screen  launch to the boot screen replaced (the window's own report)
 #   ready         launch to the moment the app and all its processes went idle for a second
 #   CPU           user + system time of the whole process tree and of the host alone, at the
@@ -9,7 +11,8 @@
 #   memory        PSS and RSS of the tree once ready, per process, and for the last start also
 #                 SETTLE (20) seconds later, once the engines' garbage collectors have run
 #   host/bench/startup.sh [runs]        (QUENBY_BIN picks the program; default build/default;
-#                                       SEED_ACCENTS=1 puts words beyond ASCII in one entry of 40)
+#                                       SEED_ACCENTS=1 puts words beyond ASCII in one entry of 40;
+#                                       SCENARIOS="photos twin" measures only those)
 # With QUENBY_BASELINE_BIN set, that program is measured too, each start taking turns with the
 # current one, and both are reported.
 set -euo pipefail
@@ -17,6 +20,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 . "$root/scripts/support/serve-url.sh"
 program="${QUENBY_BIN:-$root/build/default/quenby}"
 runs="${1:-5}"
+# SCENARIOS picks what is measured besides the bare window, in this order by default.
+scenarios="${SCENARIOS:-empty journal photos twin}"
 here="$root/host/bench"
 
 if [ "${QUENBY_BENCH_INSIDE:-}" != 1 ]; then
@@ -37,7 +42,7 @@ gcc -O2 -o "$scratch/bare-webview" "$here/bare_webview.c" \
 # Fills a data folder through the serve mode, the way the interface would write it.
 seed_journal() {
   local home="$1"
-  XDG_DATA_HOME="$home" "$program" --serve >"$scratch/serve.out" 2>"$scratch/serve.err" &
+  SEED_JOURNAL="${2:-}" XDG_DATA_HOME="$home" "$program" --serve >"$scratch/serve.out" 2>"$scratch/serve.err" &
   local pid=$!
   local url
   url="$(wait_for_serve_url "$scratch/serve.out" "$pid")" ||
@@ -149,22 +154,28 @@ programs=("current=$program")
 [ -n "${QUENBY_BASELINE_BIN:-}" ] && programs+=("baseline=$QUENBY_BASELINE_BIN")
 mkdir -p "$scratch/bare/bare"
 for pair in "${programs[@]}"; do
-  mkdir -p "$scratch/${pair%%=*}/empty" "$scratch/${pair%%=*}/journal"
+  mkdir -p "$scratch/${pair%%=*}/"{empty,journal,photos,twin}
 done
 session_services >"$scratch/services-before"
 for pair in "${programs[@]}"; do
-  program="${pair#*=}" seed_journal "$scratch/${pair%%=*}/journal"
+  for kind in $scenarios; do
+    case "$kind" in
+      journal) program="${pair#*=}" seed_journal "$scratch/${pair%%=*}/journal" ;;
+      photos | twin) program="${pair#*=}" seed_journal "$scratch/${pair%%=*}/$kind" "$kind" ;;
+    esac
+  done
 done
 echo "Quenby start-up under Xvfb ($runs starts each after a warm-up; $(nproc) cores," \
   "load $(cut -d' ' -f1-3 /proc/loadavg), reference loop $(reference_ms) ms)"
 measure_all bare "bare=$scratch/bare-webview"
-measure_all empty "${programs[@]}"
-measure_all journal "${programs[@]}"
+for scenario in $scenarios; do measure_all "$scenario" "${programs[@]}"; done
+declare -A titles=([empty]="empty vault" [journal]="30-year journal" [photos]="300-photo journal"
+  [twin]="its text-only twin")
 lines=("bare WebKitGTK window|results-bare-bare")
-for scenario in empty journal; do
+for scenario in $scenarios; do
   for pair in "${programs[@]}"; do
     name="${pair%%=*}"
-    lines+=("$([ "$scenario" = empty ] && echo "empty vault" || echo "30-year journal"), $name|results-$scenario-$name")
+    lines+=("${titles[$scenario]}, $name|results-$scenario-$name")
   done
 done
 summarise "${lines[@]}"

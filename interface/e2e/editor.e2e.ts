@@ -144,7 +144,7 @@ describe('writing against the real host', () => {
     const [saved] = (await vaultValue<StoredEntry[]>(world!, entriesKey))!;
     expect(saved!.title).toBe('Harbour walk');
     expect(saved!.body).toMatch(
-      /^<h2>Morning<\/h2><p>The sea was <strong>bright<\/strong> — and calm\.<\/p><img class="quenby-editor-image" src="data:image\/jpeg;base64,[^"]+">$/,
+      /^<h2>Morning<\/h2><p>The sea was <strong>bright<\/strong> — and calm\.<\/p><img class="quenby-editor-image" src="quenby-picture:[0-9a-f]{64}" width="1600" height="1200">$/,
     );
     expect(saved).toMatchObject({ private: false, locked: false });
     await expect.poll(() => vaultValue(world!, draftsKey)).toEqual([]);
