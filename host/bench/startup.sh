@@ -20,8 +20,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 . "$root/scripts/support/serve-url.sh"
 program="${QUENBY_BIN:-$root/build/default/quenby}"
 runs="${1:-5}"
-# SCENARIOS picks what is measured besides the bare window, in this order by default.
-scenarios="${SCENARIOS:-empty journal photos twin}"
+# SCENARIOS picks what is measured besides the bare window: "empty journal" by default, "photos twin"
+# for the photo journal and its twin.
+scenarios="${SCENARIOS:-empty journal}"
 here="$root/host/bench"
 
 if [ "${QUENBY_BENCH_INSIDE:-}" != 1 ]; then
