@@ -13,7 +13,7 @@ import { sendVaultWrite } from '../vault-write';
 import { pictureKeyPrefix } from './picture-refs';
 
 export function picturesStoredApart(): boolean {
-  return currentBridge()?.storageStatus.mode === 'native';
+  return currentBridge()?.storageStatus?.mode === 'native';
 }
 
 /** Resolves once the vault has stored `dataUrl` under `key`; rejects with the host's sentence. */
