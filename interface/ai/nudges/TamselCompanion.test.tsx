@@ -109,7 +109,8 @@ describe('Tamsel on the new-entry screen', () => {
     expect(screen.queryByRole('status', { name: "Tamsel's nudge" })).toBeNull();
 
     fireEvent.click(tamsel());
-    const again = await screen.findByRole('dialog');
+    // Focus is back on Tamsel, whose status popover is a dialog too: find the question by name.
+    const again = await screen.findByRole('dialog', { name: 'Send this to your cloud provider?' });
     const shownText = within(again).getByTestId('approved-request-text').textContent;
     expect(shownText).toContain('The gulls kept their distance.');
     fireEvent.click(within(again).getByRole('button', { name: 'Send once' }));
