@@ -168,7 +168,7 @@ describe('the request history', () => {
     expect(await line.locator('.q-history__summary').textContent()).toBe(stored[0]!.summary);
     expect(await line.locator('.q-history__chip').textContent()).toBe(local.label);
 
-    await button(line, 'View').click();
+    await line.getByRole('button', { name: /^View .+ request, / }).click();
     const sheet = page.getByRole('dialog', { name: 'Reflection Nudges' });
     await sheet.waitFor();
     expect(await sheet.locator('pre').textContent()).toBe(stored[0]!.fullText);
@@ -258,7 +258,11 @@ describe('the settings page on screen', () => {
       await button(history, 'See sample entries').click();
       expect(await history.getByRole('listitem').count()).toBe(2);
       await shot(page, name('history'));
-      await button(history.getByRole('listitem').first(), 'View').click();
+      await history
+        .getByRole('listitem')
+        .first()
+        .getByRole('button', { name: /^View .+ request, / })
+        .click();
       const sheet = page.getByRole('dialog', { name: 'AI Chat' });
       await sheet.getByText('Sent to OpenAI · 30m ago').waitFor();
       await shot(page, name('history-sheet'));
