@@ -60,7 +60,10 @@ describe('the welcome wizard against the real host', () => {
       await page
         .getByRole('heading', { name: 'Most apps push AI at you. Quenby waits.' })
         .waitFor();
-      expect(await stored(world, 'norv.profile.v1')).toMatchObject({ name: 'Ada Lovelace' });
+      // The name reaches the vault in the background; wait for the host to have it.
+      await expect
+        .poll(() => stored(world!, 'norv.profile.v1'), { timeout: 15_000 })
+        .toMatchObject({ name: 'Ada Lovelace' });
 
       await page.getByRole('button', { name: 'AI: On' }).click();
       await page.getByText('"Tamsel is listening — but only when you tap him."').waitFor();
