@@ -1,12 +1,12 @@
 // Automatic backups against the real host and a private keyring: made on request and when due at
 // start, sealed under the passphrase from the keychain, the folder trimmed to the kept count with
 // everything else left alone, and the host refusing names and folders that are not its own.
-import { createDecipheriv, pbkdf2Sync } from 'node:crypto';
 import { mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterEach, describe, expect, it } from 'vitest';
+import { openBackup, type BackupEnvelope } from './backup-envelope';
 import { goInApp, ipc, openApp, openWorld } from './harness';
 
 type World = Awaited<ReturnType<typeof openWorld>>;
@@ -94,28 +94,10 @@ async function backups(folder: string): Promise<string[]> {
   return (await readdir(folder)).filter((name) => pattern.test(name)).sort();
 }
 
-/** Opens a backup file with another implementation of the envelope's cipher. */
+/** Opens an automatic backup: the encrypted backup format, under the passphrase. */
 function decrypt(text: string, secret: string): string {
-  const envelope = JSON.parse(text) as {
-    schema: string;
-    kdf: { salt: string; iterations: number };
-    cipher: { iv: string };
-    payload: string;
-  };
-  expect(envelope.schema).toBe('quenby.encrypted-data-export');
-  const key = pbkdf2Sync(
-    Buffer.from(secret, 'utf8'),
-    Buffer.from(envelope.kdf.salt, 'base64'),
-    envelope.kdf.iterations,
-    32,
-    'sha256',
-  );
-  const sealed = Buffer.from(envelope.payload, 'base64');
-  const decipher = createDecipheriv('aes-256-gcm', key, Buffer.from(envelope.cipher.iv, 'base64'));
-  decipher.setAuthTag(sealed.subarray(-16));
-  return Buffer.concat([decipher.update(sealed.subarray(0, -16)), decipher.final()]).toString(
-    'utf8',
-  );
+  expect((JSON.parse(text) as BackupEnvelope).schema).toBe('quenby.encrypted-data-export');
+  return openBackup(text, secret);
 }
 
 describe('automatic backups', () => {

@@ -1,12 +1,12 @@
 // The Data and Profile tabs against the real host: encrypted backup and restore through the
 // window's file chooser, deleting local data, the size refusal, and the screens in both themes.
-import { createDecipheriv, pbkdf2Sync } from 'node:crypto';
 import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Locator, Page } from 'playwright-core';
 import { afterEach, describe, expect, it } from 'vitest';
+import { openBackup } from './backup-envelope';
 import { goInApp, ipc, openApp, openWorld } from './harness';
 
 type World = Awaited<ReturnType<typeof openWorld>>;
@@ -211,26 +211,6 @@ async function restoreEncrypted(page: Page, file: string, passphrase: string) {
   await button(sheet, 'Continue').click();
   const confirm = page.getByRole('alertdialog', { name: 'Restore this encrypted backup?' });
   await button(confirm, 'Restore encrypted backup').click();
-}
-
-/** Opens a backup file here, with another implementation than the page's. */
-function openBackup(text: string, passphrase: string): string {
-  const envelope = JSON.parse(text) as {
-    kdf: { iterations: number; salt: string };
-    cipher: { iv: string };
-    payload: string;
-  };
-  const sealed = Buffer.from(envelope.payload, 'base64');
-  const key = pbkdf2Sync(
-    passphrase,
-    Buffer.from(envelope.kdf.salt, 'base64'),
-    envelope.kdf.iterations,
-    32,
-    'sha256',
-  );
-  const decipher = createDecipheriv('aes-256-gcm', key, Buffer.from(envelope.cipher.iv, 'base64'));
-  decipher.setAuthTag(sealed.subarray(-16));
-  return Buffer.concat([decipher.update(sealed.subarray(0, -16)), decipher.final()]).toString();
 }
 
 /** Waits until the element is on screen (sheets open a moment after the step before them). */
