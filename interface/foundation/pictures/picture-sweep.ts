@@ -63,6 +63,9 @@ export async function sweepPictures(): Promise<number> {
   const stored = (await listPictureKeys())
     .map(hashOfKey)
     .filter((hash): hash is string => hash !== null);
+  // A journal without stored pictures has nothing to judge: its bodies are not scanned at all,
+  // which is every pause in typing for most journals.
+  if (stored.length === 0) return 0;
   await whenWritesSettled();
   // From here to the last removal sent nothing yields: what is judged is what is stored now.
   const referenced = referencedPictures();
