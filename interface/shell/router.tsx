@@ -7,7 +7,7 @@ import {
   type RouterHistory,
 } from '@tanstack/react-router';
 import { HomeScreen } from './home/HomeScreen';
-import { pageHead, rootHead } from './routes/head';
+import { pageHead, pageTexts, rootHead } from './routes/head';
 import { RootLayout } from './routes/RootLayout';
 import { ErrorScreen } from './screens/ErrorScreen';
 import { NotFoundScreen } from './screens/NotFoundScreen';
@@ -37,42 +37,42 @@ const homeRoute = createRoute({
 const welcomeRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/welcome',
-  head: pageHead('Welcome — Quenby', 'A quiet place to write. Set up Quenby the way you want it.'),
+  head: pageHead(pageTexts.welcomeTitle, pageTexts.welcomeDescription),
   component: WelcomeScreen,
 });
 
 const journalRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/journal',
-  head: pageHead('Journal — Quenby', 'Your entries, quietly kept.'),
+  head: pageHead(pageTexts.journalTitle, pageTexts.journalDescription),
   component: lazyRouteComponent(screens, 'JournalRoute'),
 });
 
 const newEntryRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/new',
-  head: pageHead('New Entry — Quenby', 'A quiet, private space to write.'),
+  head: pageHead(pageTexts.newEntryTitle, pageTexts.newEntryDescription),
   component: lazyRouteComponent(screens, 'NewEntryRoute'),
 });
 
 const entryRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/entry/$entryId',
-  head: pageHead('Entry — Quenby', 'Read and edit a journal entry.'),
+  head: pageHead(pageTexts.entryTitle, pageTexts.entryDescription),
   component: lazyRouteComponent(screens, 'EntryRoute'),
 });
 
 const chatRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/chat',
-  head: pageHead('Talk to Tamsel — Quenby', 'A quiet chat, only when you want one.'),
+  head: pageHead(pageTexts.chatTitle, pageTexts.chatDescription),
   component: lazyRouteComponent(screens, 'ChatRoute'),
 });
 
 const settingsRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/settings',
-  head: pageHead('Settings — Quenby', 'Your privacy, AI permissions, and request history.'),
+  head: pageHead(pageTexts.settingsTitle, pageTexts.settingsDescription),
   component: lazyRouteComponent(screens, 'SettingsRoute'),
 });
 

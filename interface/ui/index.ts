@@ -2,7 +2,26 @@
 export { LanguageProvider } from './language/LanguageProvider';
 export { useLanguage, useT, type LanguageContextValue } from './language/language-context';
 export {
+  defineStrings,
+  type AreaStrings,
+  type AreaText,
+  type PluralKey,
+  type TextKey,
+} from './language/area-strings';
+export {
+  formatDate,
+  formatNumber,
+  formatRelative,
+  localeOf,
+  pluralCategory,
+} from './language/format';
+export type { StringTable, StringsShape } from './language/strings-en';
+export { Sentence, useSentence } from './language/Sentence';
+export { sentenceIn, type ShownSentence } from './language/sentences';
+export {
+  allStrings,
   isLanguage,
+  languages,
   languageStorageKey,
   resolveStartLanguage,
   translate,

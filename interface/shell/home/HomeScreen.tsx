@@ -2,6 +2,7 @@ import { Link, useNavigate } from '@tanstack/react-router';
 import { ArrowRight, PenLine } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { useAiPrefs } from '../../ai';
+import { shellStrings } from '../strings';
 import { ScreenFrame } from '../frame/ScreenFrame';
 import { dateLineFor, greetingFor } from './greeting';
 import './home.css';
@@ -9,6 +10,7 @@ import './home.css';
 export function HomeScreen() {
   const { ready, setupCompleted } = useAiPrefs();
   const navigate = useNavigate();
+  const { t, language } = shellStrings.useText();
   // Taken once, when the screen is drawn; it does not tick while the screen stays open.
   const [now] = useState(() => new Date());
 
@@ -24,15 +26,15 @@ export function HomeScreen() {
       <section className={`q-home${showing ? ' is-ready' : ''}`} aria-busy={!showing}>
         {showing && (
           <div className="q-home__content">
-            <p className="q-eyebrow q-home__date">{dateLineFor(now)}</p>
-            <h1 className="q-display q-home__greeting">{greetingFor(now)}</h1>
+            <p className="q-eyebrow q-home__date">{dateLineFor(now, language)}</p>
+            <h1 className="q-display q-home__greeting">{greetingFor(now, language)}</h1>
             <Link to="/new" className="q-home__pill">
               <span className="q-home__pill-icon" aria-hidden="true">
                 <PenLine size={20} strokeWidth={1.75} />
               </span>
               <span className="q-home__pill-text">
-                <span className="q-home__pill-title">New Entry</span>
-                <span className="q-home__pill-sub">Start your reflection for today</span>
+                <span className="q-home__pill-title">{t('home.newEntry')}</span>
+                <span className="q-home__pill-sub">{t('home.newEntrySub')}</span>
               </span>
               <ArrowRight
                 className="q-home__pill-arrow"

@@ -16,7 +16,9 @@ describe('greeting', () => {
     expect(greetingFor(new Date(2020, 11, 14, hours, minutes))).toBe(expected);
   });
 
-  it('writes the date line in upper-case US English', () => {
+  it('writes the date line in upper case in the interface language', () => {
     expect(dateLineFor(new Date(2020, 11, 14, 9))).toBe('MONDAY, DECEMBER 14');
+    expect(dateLineFor(new Date(2020, 11, 14, 9), 'es')).toBe('LUNES, 14 DE DICIEMBRE');
+    expect(greetingFor(new Date(2020, 11, 14, 9), 'es')).toBe('Buenos días.');
   });
 });

@@ -1,19 +1,21 @@
+import { formatDate, type Language } from '../../ui';
+import { shellStrings } from '../strings';
+
 /** The greeting for the local hour of `now`. */
-export function greetingFor(now: Date): string {
+export function greetingFor(now: Date, language: Language = 'en'): string {
   const hour = now.getHours();
-  if (hour < 5) return 'Good night.';
-  if (hour < 12) return 'Good morning.';
-  if (hour < 18) return 'Good afternoon.';
-  return 'Good evening.';
+  const { t } = shellStrings.textIn(language);
+  if (hour < 5) return t('home.night');
+  if (hour < 12) return t('home.morning');
+  if (hour < 18) return t('home.afternoon');
+  return t('home.evening');
 }
 
-const dateLineFormat = new Intl.DateTimeFormat('en-US', {
-  weekday: 'long',
-  month: 'long',
-  day: 'numeric',
-});
-
-/** Today as MONDAY, DECEMBER 14: always United States English, whatever the interface language. */
-export function dateLineFor(now: Date): string {
-  return dateLineFormat.format(now).toUpperCase();
+/** Today as MONDAY, DECEMBER 14 (LUNES, 14 DE DICIEMBRE in Spanish). */
+export function dateLineFor(now: Date, language: Language = 'en'): string {
+  return formatDate(language, now, {
+    weekday: 'long',
+    month: 'long',
+    day: 'numeric',
+  }).toUpperCase();
 }

@@ -1,5 +1,6 @@
 import { useMatches } from '@tanstack/react-router';
 import { useLayoutEffect } from 'react';
+import { sentenceIn, useLanguage } from '../../ui';
 
 type MetaTag = Record<string, string | undefined> & { title?: string };
 
@@ -24,7 +25,11 @@ export function DocumentHead() {
     select: (matches) => matches.map((match) => (match.meta ?? []) as MetaTag[]),
   });
 
+  const { language } = useLanguage();
+
   useLayoutEffect(() => {
+    // Routes name their titles in English; the document shows them in the interface language.
+    const shown = (text: string) => sentenceIn(language, text).text;
     let title: string | undefined;
     const named = new Map<string, { attribute: 'name' | 'property'; content: string }>();
     for (const tags of metas) {
@@ -34,15 +39,16 @@ export function DocumentHead() {
         const attribute = tag.name ? 'name' : tag.property ? 'property' : null;
         const key = tag.name ?? tag.property;
         if (attribute && key && typeof tag.content === 'string') {
-          named.set(`${attribute}:${key}`, { attribute, content: tag.content });
+          named.set(`${attribute}:${key}`, { attribute, content: shown(tag.content) });
         }
       }
     }
+    if (title !== undefined) title = shown(title);
     if (title !== undefined && document.title !== title) document.title = title;
     for (const [id, { attribute, content }] of named) {
       upsertMeta(attribute, id.slice(attribute.length + 1), content);
     }
-  }, [metas]);
+  }, [metas, language]);
 
   return null;
 }

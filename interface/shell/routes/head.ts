@@ -1,8 +1,11 @@
-// Page titles and descriptions. A route without its own uses the root's.
+// Page titles and descriptions, in English here; the document head shows them in the interface
+// language. A route without its own uses the root's.
+import { shellStrings } from '../strings';
 
-export const rootTitle = 'Quenby — a quiet place to journal';
-export const rootDescription =
-  'Quenby is a calm, private journaling app. You write first. AI helps only when invited.';
+const pages = shellStrings.en.pages;
+
+export const rootTitle = pages.rootTitle;
+export const rootDescription = pages.rootDescription;
 
 export const rootHead = () => ({
   meta: [
@@ -11,11 +14,7 @@ export const rootHead = () => ({
     { title: rootTitle },
     { name: 'description', content: rootDescription },
     { property: 'og:title', content: rootTitle },
-    {
-      property: 'og:description',
-      content:
-        'A calm, private journal. Your words are yours. AI is optional, and always a helper — never an authority.',
-    },
+    { property: 'og:description', content: pages.rootShare },
     { property: 'og:site_name', content: 'Quenby' },
     { property: 'og:type', content: 'website' },
     { name: 'twitter:card', content: 'summary_large_image' },
@@ -25,3 +24,5 @@ export const rootHead = () => ({
 export function pageHead(title: string, description: string) {
   return () => ({ meta: [{ title }, { name: 'description', content: description }] });
 }
+
+export { pages as pageTexts };

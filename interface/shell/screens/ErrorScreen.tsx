@@ -1,5 +1,6 @@
 import { Link, useRouter, useRouterState, type ErrorComponentProps } from '@tanstack/react-router';
 import { useEffect } from 'react';
+import { shellStrings } from '../strings';
 import './screens.css';
 
 interface ErrorCaptureHook {
@@ -30,6 +31,7 @@ function reportRouteError(error: unknown, route: string) {
 
 export function ErrorScreen({ error, reset }: ErrorComponentProps) {
   const router = useRouter();
+  const { t } = shellStrings.useText();
   const route = useRouterState({ select: (state) => state.location.pathname });
 
   useEffect(() => reportRouteError(error, route), [error, route]);
@@ -37,10 +39,8 @@ export function ErrorScreen({ error, reset }: ErrorComponentProps) {
   return (
     <main className="q-notice q-mesh">
       <section className="q-notice__card" role="alert">
-        <h1 className="q-display q-notice__title">This page didn&rsquo;t load</h1>
-        <p className="q-notice__text">
-          Something went wrong on our end. You can try refreshing or head back home.
-        </p>
+        <h1 className="q-display q-notice__title">{t('error.title')}</h1>
+        <p className="q-notice__text">{t('error.text')}</p>
         <div className="q-notice__actions">
           <button
             type="button"
@@ -50,10 +50,10 @@ export function ErrorScreen({ error, reset }: ErrorComponentProps) {
               void router.invalidate();
             }}
           >
-            Try again
+            {t('error.retry')}
           </button>
           <Link to="/" className="q-button q-button--quiet">
-            Go home
+            {t('error.home')}
           </Link>
         </div>
       </section>

@@ -1,6 +1,4 @@
 import { describe, expect, it } from 'vitest';
-import { englishStrings } from './strings-en';
-import { spanishStrings } from './strings-es';
 import { resolveStartLanguage, translate } from './translate';
 
 describe('translate', () => {
@@ -42,14 +40,6 @@ describe('translate', () => {
     );
     expect(translate('es', 'sidebar.today')).toBe('Hoy');
     expect(translate('es', 'language.english')).toBe('English');
-  });
-
-  it('has the same keys in both tables', () => {
-    const keys = (table: object, prefix = ''): string[] =>
-      Object.entries(table).flatMap(([key, value]) =>
-        typeof value === 'string' ? [prefix + key] : keys(value as object, `${prefix}${key}.`),
-      );
-    expect(keys(spanishStrings)).toEqual(keys(englishStrings));
   });
 });
 

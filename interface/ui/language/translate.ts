@@ -7,7 +7,42 @@ export const languageStorageKey = 'norv.language';
 
 export type TranslateParams = Record<string, string | number | boolean>;
 
-const tables: Record<Language, StringTable> = { en: englishStrings, es: spanishStrings };
+// Every area's tables are added beside the shell's under the area's name (see area-strings).
+const tables: Record<Language, StringTable> = {
+  en: structuredClone(englishStrings),
+  es: structuredClone(spanishStrings) as StringTable,
+};
+
+export const languages: readonly Language[] = ['en', 'es'];
+
+/** The tables every lookup walks; areas add theirs with `addStrings`. */
+export function allStrings(): Readonly<Record<Language, StringTable>> {
+  return tables;
+}
+
+let revision = 0;
+
+/** Bumped whenever a table is added, so derived indexes know to rebuild. */
+export function stringsRevision(): number {
+  return revision;
+}
+
+/** Adds one area's tables under `area` (a dotted name such as "journal.browser"). */
+export function addStrings(area: string, byLanguage: Record<Language, StringTable>): void {
+  for (const language of languages) {
+    const parts = area.split('.');
+    const last = parts.pop() as string;
+    let node = tables[language];
+    for (const part of parts) {
+      const next = node[part];
+      if (typeof next === 'string') throw new Error(`The text ${part} is not a table: ${area}`);
+      if (!next) node[part] = {};
+      node = node[part] as StringTable;
+    }
+    node[last] = byLanguage[language];
+  }
+  revision += 1;
+}
 
 export function isLanguage(value: unknown): value is Language {
   return value === 'en' || value === 'es';
@@ -33,7 +68,15 @@ export function translate(
   source: Record<Language, StringTable> = tables,
 ): string {
   const text = lookup(source[language], key) ?? lookup(source.en, key) ?? key;
-  if (!params) return text;
+  return params ? fillPlaceholders(text, params) : text;
+}
+
+/** The text for `key` in `language` only, without falling back. */
+export function lookupText(language: Language, key: string): string | undefined {
+  return lookup(tables[language], key);
+}
+
+export function fillPlaceholders(text: string, params: TranslateParams): string {
   return text.replace(/\{(\w+)\}/g, (placeholder, name: string) =>
     Object.hasOwn(params, name) ? String(params[name]) : placeholder,
   );

@@ -1,0 +1,8 @@
+// Keys whose text is rightly the same in English and Spanish: names and borrowed words.
+export const sameInBothLanguages: ReadonlySet<string> = new Set([
+  'language.english',
+  'language.spanish',
+  'editor.text.serif',
+  'editor.text.sans',
+  'settings.profile.chats',
+]);

@@ -1,0 +1,79 @@
+import type { StringTable } from './strings-en';
+import { allStrings, lookupText, stringsRevision, type Language } from './translate';
+
+// Sentences made outside the screens (the host's failure sentences, the AI pipeline's, the data
+// tools') arrive as English text. The screens show them in the interface language by finding the
+// English text in the tables and taking the same key in the current language; a text with
+// placeholders matches with any values in their place. A sentence the tables do not know stays
+// English and says so with its `lang`.
+
+export interface ShownSentence {
+  text: string;
+  lang: Language;
+}
+
+interface Template {
+  key: string;
+  pattern: RegExp;
+  names: string[];
+}
+
+let builtAt = -1;
+const exact = new Map<string, string>();
+let templates: Template[] = [];
+
+function escape(text: string): string {
+  return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+}
+
+function build(): void {
+  exact.clear();
+  templates = [];
+  const walk = (table: StringTable, prefix: string) => {
+    for (const [name, value] of Object.entries(table)) {
+      const key = prefix + name;
+      if (typeof value !== 'string') {
+        walk(value, `${key}.`);
+        continue;
+      }
+      const names = [...value.matchAll(/\{(\w+)\}/g)].map((match) => match[1] as string);
+      if (names.length === 0) {
+        if (!exact.has(value)) exact.set(value, key);
+        continue;
+      }
+      const source = value
+        .split(/\{\w+\}/)
+        .map(escape)
+        .join('([\\s\\S]+?)');
+      templates.push({ key, names, pattern: new RegExp(`^${source}$`) });
+    }
+  };
+  walk(allStrings().en, '');
+  // Longer templates first: the most specific wording wins.
+  templates.sort((a, b) => b.pattern.source.length - a.pattern.source.length);
+  builtAt = stringsRevision();
+}
+
+export function sentenceIn(language: Language, english: string): ShownSentence {
+  if (language === 'en') return { text: english, lang: 'en' };
+  if (builtAt !== stringsRevision()) build();
+  const key = exact.get(english);
+  if (key !== undefined) {
+    const text = lookupText(language, key);
+    return text === undefined ? { text: english, lang: 'en' } : { text, lang: language };
+  }
+  for (const template of templates) {
+    const match = template.pattern.exec(english);
+    if (!match) continue;
+    const text = lookupText(language, template.key);
+    if (text === undefined) break;
+    const values = new Map(template.names.map((name, index) => [name, match[index + 1] ?? '']));
+    return {
+      text: text.replace(/\{(\w+)\}/g, (placeholder, name: string) =>
+        values.has(name) ? (values.get(name) as string) : placeholder,
+      ),
+      lang: language,
+    };
+  }
+  return { text: english, lang: 'en' };
+}
