@@ -13,6 +13,7 @@ export { onLocalTextChange, readLocalText, removeLocalText, writeLocalText } fro
 export { errorText, hasShell } from './shell-channel';
 export {
   clearStorageGroup,
+  holdVaultWrites,
   readStoredJson,
   readStoredText,
   removeStoredValue,

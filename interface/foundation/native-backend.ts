@@ -15,6 +15,7 @@ export interface NativeBackend extends StorageBackend {
   migrate(keys: readonly string[]): Promise<void>;
   /** Resolves once no vault command is in flight or waiting. */
   whenIdle(): Promise<void>;
+  holdWrites(): () => void;
 }
 
 type Operation =
@@ -45,6 +46,9 @@ interface Lane {
 
 const markerValue = '1';
 
+/** The longest a hold keeps vault commands waiting, whoever forgot to release it. */
+export const writeHoldLimitMs = 3000;
+
 /**
  * The native storage back end: an in-memory copy of the vault that answers every read, a write
  * shadow in local storage for values the host has not confirmed yet, and at most one vault
@@ -59,6 +63,8 @@ export function createNativeBackend(
   const values = new Map<string, string>(initial);
   const lanes = new Map<string, Lane>();
   let idleWaiters: Array<() => void> = [];
+  // Holds taken and not yet released: while any is open, commands wait instead of starting.
+  let holds = 0;
 
   const laneFor = (key: string): Lane => {
     let lane = lanes.get(key);
@@ -157,6 +163,8 @@ export function createNativeBackend(
       .finally(() => {
         lane.inFlight = null;
         const next = lane.waiting;
+        // While held, the waiting command starts on release.
+        if (next && holds > 0) return;
         lane.waiting = null;
         if (next) start(key, lane, next);
         else notifyIfIdle();
@@ -176,9 +184,18 @@ export function createNativeBackend(
     let settle!: (outcome: CommandOutcome) => void;
     const settled = new Promise<CommandOutcome>((resolve) => (settle = resolve));
     const command: Command = { operation, seq: lane.seq, previous, settled, settle };
-    if (lane.inFlight) lane.waiting = command;
+    if (lane.inFlight || holds > 0) lane.waiting = command;
     else start(key, lane, command);
     return settled;
+  };
+
+  const startHeld = () => {
+    for (const [key, lane] of lanes) {
+      if (lane.inFlight || !lane.waiting) continue;
+      const next = lane.waiting;
+      lane.waiting = null;
+      start(key, lane, next);
+    }
   };
 
   return {
@@ -230,6 +247,20 @@ export function createNativeBackend(
       if (lane.settledSeq === lane.seq) return Promise.resolve(lane.settledOk);
       const seq = lane.seq;
       return new Promise<boolean>((resolve) => lane.storedWaiters.push({ seq, resolve }));
+    },
+
+    holdWrites: () => {
+      holds += 1;
+      let open = true;
+      const release = () => {
+        if (!open) return;
+        open = false;
+        clearTimeout(limit);
+        holds -= 1;
+        if (holds === 0) startHeld();
+      };
+      const limit = setTimeout(release, writeHoldLimitMs);
+      return release;
     },
 
     whenIdle: () =>

@@ -9,6 +9,12 @@ export interface StorageBackend {
    * vault confirmed it, or local storage took it) or has failed (false).
    */
   whenStored?(key: string): Promise<boolean>;
+  /**
+   * Keeps new vault commands from starting until the returned release is called (or a few
+   * seconds have passed): values are already in memory and in the local shadow, only their
+   * upload waits. Something that must reach the host first (a chat request) holds them.
+   */
+  holdWrites?(): () => void;
 }
 
 export type StorageStatus =

@@ -2,12 +2,14 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { buildBridge } from './bridge';
 import {
   clearStorageGroup,
+  holdVaultWrites,
   readStoredJson,
   readStoredText,
   removeStoredValue,
   whenStored,
   writeStoredText,
 } from './storage';
+import { writeHoldLimitMs } from './native-backend';
 import { preferenceKeys, shadowMarkerKey, startupReadKeys } from './storage-keys';
 import { FakeHost, refuseLocalValuesOver, removeShell, settle } from './testing/fake-host';
 
@@ -272,6 +274,55 @@ describe('a local storage that refuses large values', () => {
     // Settled: asking again answers with the newest outcome at once.
     expect(await whenStored(entries)).toBe(false);
     expect(await whenStored('norv.profile.v1')).toBe(true);
+  });
+
+  it('holds uploads but not the shadow; a page closed while held keeps the write', async () => {
+    await start();
+    host.hold = true;
+    writeStoredText(entries, 'a');
+    const release = holdVaultWrites();
+    writeStoredText(entries, 'b');
+    writeStoredText(entries, 'c');
+    await host.release();
+    await settle();
+    // 'a' was already on its way; the later writes wait for the hold, in memory and shadowed.
+    expect(host.writes()).toEqual([`${entries}=a`]);
+    expect(readStoredText(entries)).toBe('c');
+    expect([localStorage.getItem(entries), marker(entries)]).toEqual(['c', '1']);
+    let stored: boolean | undefined;
+    void whenStored(entries).then((value) => (stored = value));
+    await settle();
+    expect(stored).toBeUndefined();
+
+    release();
+    release();
+    await host.release();
+    expect(host.writes()).toEqual([`${entries}=a`, `${entries}=c`]);
+    expect(stored).toBe(true);
+
+    // Closed before release: the next start writes the shadow to the vault.
+    holdVaultWrites();
+    writeStoredText(entries, 'd');
+    host.hold = false;
+    await start();
+    expect(host.vault.get(entries)).toBe('d');
+    expect(readStoredText(entries)).toBe('d');
+  });
+
+  it('lets held writes go once the hold has lasted its limit', async () => {
+    await start();
+    vi.useFakeTimers();
+    try {
+      holdVaultWrites();
+      writeStoredText(entries, 'late');
+      await vi.advanceTimersByTimeAsync(writeHoldLimitMs - 1);
+      expect(host.vault.has(entries)).toBe(false);
+      await vi.advanceTimersByTimeAsync(1);
+    } finally {
+      vi.useRealTimers();
+    }
+    await settle();
+    expect(host.vault.get(entries)).toBe('late');
   });
 
   it.each([

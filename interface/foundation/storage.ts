@@ -74,6 +74,21 @@ export function whenStored(key: string): Promise<boolean> {
   }
 }
 
+/**
+ * Lets something that must reach the host first go ahead of the vault uploads: writes made
+ * while held are kept in memory and in the local shadow at once (the next start writes a
+ * shadow to the vault), and go to the host once the returned release is called.
+ */
+export function holdVaultWrites(): () => void {
+  const storage = backend();
+  if (!storage || typeof storage.holdWrites !== 'function') return () => {};
+  try {
+    return storage.holdWrites();
+  } catch {
+    return () => {};
+  }
+}
+
 /** The parsed JSON under `key`; `fallback` for a missing, empty or unreadable value. */
 export function readStoredJson(key: string, fallback: unknown): unknown {
   const text = readStoredText(key);

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useJournals } from '../../journal';
+import { holdVaultWrites } from '../../foundation';
 import { buildChatDraft, ChatContext, type DateRange } from '../context';
 import { useAiRequestRunner, type AiRequestRunner } from '../consent';
 import { checkProvider, type AiBridge } from '../pipeline';
@@ -226,7 +227,10 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
       ...(provider ? { provider } : {}),
     };
     // The message goes to storage before anything else happens, applied to the newest stored
-    // copy of this chat: a window closed right after sending still keeps it.
+    // copy of this chat: a window closed right after sending still keeps it (the local shadow
+    // holds it until the vault has it). Its upload to the vault, several megabytes with many
+    // stored chats, waits until the request has left, so the request does not queue behind it.
+    const releaseWrites = holdVaultWrites();
     const stored = findChatSession(loadChatSessions(), latest.current.activeId);
     let session = stored
       ? patchChatSession(stored, fields)
@@ -291,9 +295,13 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
         to: range.to ?? '',
       };
       setPreparing(false);
+      const consentGiven = perSession && sameAllowance(allowance.current, grant);
+      // Nothing waits on a question the user may take a while to answer.
+      if (draft.status === 'needs-cloud-confirmation' && !consentGiven) releaseWrites();
       const outcome = await runner.request(draft, resolved, {
         consentMode: perSession ? 'session' : 'single',
-        consentGiven: perSession && sameAllowance(allowance.current, grant),
+        consentGiven,
+        onSent: releaseWrites,
       });
       // "Allow for this chat" holds for this chat, profile, scope and dates, whatever this first
       // request brings back; unless the user has since moved on to another chat.
@@ -308,6 +316,7 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
         reply(outcome.message);
       }
     } finally {
+      releaseWrites();
       setPreparing(false);
     }
   }, [

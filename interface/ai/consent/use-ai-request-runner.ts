@@ -57,6 +57,8 @@ export interface AiRequestOptions {
   consentMode?: ConsentMode;
   /** The user already allowed cloud requests for this chat, so no dialog opens. */
   consentGiven?: boolean;
+  /** Called once a request sent without a dialog has been handed to the host. */
+  onSent?: () => void;
 }
 
 export interface AiRequestRunner {
@@ -118,6 +120,7 @@ export function useAiRequestRunner(options: AiRequestRunnerOptions = {}): AiRequ
       draft: AiRequestDraft,
       provider: ResolvedProvider,
       consent: ConsentAnswer,
+      onSent?: () => void,
     ): Promise<AiRequestOutcome> => {
       busyRef.current = true;
       setBusy(true);
@@ -126,6 +129,7 @@ export function useAiRequestRunner(options: AiRequestRunnerOptions = {}): AiRequ
         const { response, historyEntry } = await runAndRecord(draft, provider, {
           record: current.addAiHistoryEntry,
           ...(bridge !== undefined ? { bridge } : {}),
+          ...(onSent ? { onSent } : {}),
         });
         return { status: 'answered', consent, draft, response, historyEntry };
       } catch (error) {
@@ -145,9 +149,12 @@ export function useAiRequestRunner(options: AiRequestRunnerOptions = {}): AiRequ
       requestOptions: AiRequestOptions = {},
     ): Promise<AiRequestOutcome> => {
       if (busyRef.current || pendingRef.current) return { status: 'busy' };
-      if (draft.status !== 'needs-cloud-confirmation') return run(draft, provider, 'not-needed');
+      const { onSent } = requestOptions;
+      if (draft.status !== 'needs-cloud-confirmation') {
+        return run(draft, provider, 'not-needed', onSent);
+      }
       if (requestOptions.consentGiven) {
-        return run(approveDraft(draft), provider, 'already-allowed');
+        return run(approveDraft(draft), provider, 'already-allowed', onSent);
       }
       return new Promise<AiRequestOutcome>((resolve) => {
         const waiting: Pending = {

@@ -73,8 +73,16 @@ describe('run', () => {
   it('hands the host the approved request: a token for this id, the exact approved text, the audit', async () => {
     const bridge = fakeAiBridge('  The tide returns.  ');
     const draft = approveDraft(draftFor('cloud', 'nudges'));
-    const response = await runDraft(draft, cloudProvider, { bridge });
+    // Told once the request is with the host, before its reply is in.
+    const sent: Array<[number, boolean]> = [];
+    let replied = false;
+    const running = runDraft(draft, cloudProvider, {
+      bridge,
+      onSent: () => sent.push([bridge.requests.length, replied]),
+    });
+    const response = await running.finally(() => (replied = true));
 
+    expect(sent).toEqual([[1, false]]);
     expect(bridge.tokens).toEqual([{ requestId: draft.id, token: 'token-1', spent: true }]);
     const [request] = bridge.requests;
     expect(request).toEqual({

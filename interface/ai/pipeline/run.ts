@@ -59,6 +59,8 @@ export interface AiBridge {
 export interface RunOptions {
   /** The host bridge; the published one when not given. */
   bridge?: AiBridge | null;
+  /** Called once the approved request has been handed to the host, before its reply. */
+  onSent?: () => void;
 }
 
 export function defaultAiBridge(): AiBridge | null {
@@ -168,7 +170,9 @@ export async function sendDraft(
   };
   let reply: DesktopAiResponse;
   try {
-    reply = await bridge.runApprovedRequest(request);
+    const answered = bridge.runApprovedRequest(request);
+    options.onSent?.();
+    reply = await answered;
   } catch (reason) {
     throw bridgeFailure('Approved request', reason);
   }
