@@ -1,7 +1,8 @@
 import { Info } from 'lucide-react';
 import { useState } from 'react';
-import { Popover } from '../../ui';
-import { glossary, glossaryButtonName, type GlossaryTopic } from './glossary-topics';
+import { Popover, useLanguage } from '../../ui';
+import { glossaryButtonName, type GlossaryTopic } from './glossary-topics';
+import { glossaryStrings } from './strings';
 import './glossary.css';
 
 export interface GlossaryPopoverProps {
@@ -14,6 +15,8 @@ export interface GlossaryPopoverProps {
 /** A small information button that explains one or more AI terms in a popover below it. */
 export function GlossaryPopover({ topics = 'local', label }: GlossaryPopoverProps) {
   const list: readonly GlossaryTopic[] = typeof topics === 'string' ? [topics] : topics;
+  const { language } = useLanguage();
+  const glossary = glossaryStrings.tableIn(language);
   const [open, setOpen] = useState(false);
   const [selected, setSelected] = useState<GlossaryTopic>(list[0] ?? 'local');
   const shown = list.includes(selected) ? selected : (list[0] ?? 'local');
@@ -34,7 +37,7 @@ export function GlossaryPopover({ topics = 'local', label }: GlossaryPopoverProp
         <button
           type="button"
           className={`q-glossary__button${label ? ' has-label' : ''}`}
-          aria-label={glossaryButtonName(list)}
+          aria-label={glossaryButtonName(list, language)}
         >
           <Info size={14} aria-hidden="true" />
           {label && <span>{label}</span>}

@@ -1,10 +1,12 @@
 import { aiFeatures, useAiPrefs, type CloudProviderProfile, type ProviderKind } from '../../ai';
 import { HelperRow } from '../settings/helpers';
-import { helpersStepTexts, summaryTexts } from './welcome-texts';
+import { useSentence } from '../../ui';
+import { welcomeStrings } from './strings';
 
 /** Step 8: every helper, off until switched on; changes are stored at once. */
 export function HelpersStep({ readyCloud }: { readyCloud: readonly CloudProviderProfile[] }) {
   const prefs = useAiPrefs();
+  const { helpers: helpersStepTexts } = welcomeStrings.useTable();
   const choose = (id: (typeof aiFeatures)[number]['id'], kind: ProviderKind) => {
     prefs.setHelperProvider(id, kind);
     // Cloud goes to the first provider that has its key, not merely the first one listed.
@@ -43,6 +45,8 @@ export function HelpersStep({ readyCloud }: { readyCloud: readonly CloudProvider
 /** Step 9: which helpers are on, and where they run. */
 export function HelpersSummary() {
   const { prefs } = useAiPrefs();
+  const { summary: summaryTexts } = welcomeStrings.useTable();
+  const say = useSentence();
   const on = aiFeatures.filter((feature) => prefs.helpers[feature.id].enabled);
   const off = aiFeatures.filter((feature) => !prefs.helpers[feature.id].enabled);
   return (
@@ -58,7 +62,7 @@ export function HelpersSummary() {
             <ul className="q-welcome-summary__list">
               {on.map((feature) => (
                 <li key={feature.id} className="q-welcome-summary__item is-on">
-                  {feature.label}
+                  {say(feature.label).text}
                   {' · '}
                   {prefs.helpers[feature.id].provider === 'cloud'
                     ? summaryTexts.cloud
@@ -74,7 +78,7 @@ export function HelpersSummary() {
             <ul className="q-welcome-summary__list">
               {off.map((feature) => (
                 <li key={feature.id} className="q-welcome-summary__item">
-                  {feature.label}
+                  {say(feature.label).text}
                 </li>
               ))}
             </ul>

@@ -15,7 +15,7 @@ import {
   afterSave,
   type NameBoxState,
 } from './name-box';
-import { nameStepTexts as texts } from './welcome-texts';
+import { welcomeStrings } from './strings';
 
 function storedName(): string {
   try {
@@ -69,6 +69,7 @@ const caretKeys: Record<string, Parameters<typeof moveCaret>[1]> = {
  * move the caret as in any text box, Enter saves.
  */
 export function NameBox({ name, onEnter }: NameBoxProps) {
+  const { name: texts } = welcomeStrings.useTable();
   const { state, update } = name;
   const box = useRef<HTMLDivElement>(null);
   const statusId = useId();

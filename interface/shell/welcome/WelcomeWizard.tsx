@@ -4,7 +4,8 @@ import { useAiPrefs } from '../../ai';
 import { announce } from '../../ui';
 import { useReadyCloudProfiles } from '../settings/helpers';
 import { WelcomeStep } from './steps';
-import { frameTexts as texts, welcomeStepCount } from './welcome-texts';
+import { welcomeStrings } from './strings';
+import { welcomeStepCount } from './welcome-texts';
 import './welcome.css';
 
 // Enter on these does their own job (a button presses itself); the screen leaves it to them.
@@ -38,6 +39,11 @@ export function WelcomeWizard() {
   // Asked once the wizard opens, so step 8 knows which cloud providers can be chosen.
   const { ready: readyCloud } = useReadyCloudProfiles(prefs.cloudProviders);
   const navigate = useNavigate();
+  const { t } = welcomeStrings.useText();
+  const progress = useCallback(
+    (at: number) => t('frame.progress', { step: at, count: welcomeStepCount }),
+    [t],
+  );
   const [step, setStep] = useState(1);
   // Which way the step's content slides in: up when moving on (or staying), down when going back.
   const [direction, setDirection] = useState<'up' | 'down'>('up');
@@ -74,8 +80,8 @@ export function WelcomeWizard() {
       return;
     }
     const heading = document.getElementById('welcome-heading')?.textContent?.trim();
-    announce(heading ? `${texts.progress(step)}: ${heading}` : texts.progress(step));
-  }, [step]);
+    announce(heading ? `${progress(step)}: ${heading}` : progress(step));
+  }, [step, progress]);
 
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
@@ -100,15 +106,15 @@ export function WelcomeWizard() {
   return (
     <div className="q-welcome q-mesh">
       <header className="q-welcome__header">
-        <span className="q-display q-welcome__brand">{texts.brand}</span>
+        <span className="q-display q-welcome__brand">Quenby</span>
         <div
           className="q-welcome__bars"
           role="progressbar"
-          aria-label={texts.progress(step)}
+          aria-label={progress(step)}
           aria-valuemin={1}
           aria-valuemax={welcomeStepCount}
           aria-valuenow={step}
-          aria-valuetext={texts.progress(step)}
+          aria-valuetext={progress(step)}
         >
           {Array.from({ length: welcomeStepCount }, (_, index) => {
             const at = index + 1;
@@ -126,7 +132,7 @@ export function WelcomeWizard() {
               disabled={!ready}
               onClick={finish}
             >
-              {texts.skip}
+              {t('frame.skip')}
             </button>
           )}
         </div>
@@ -147,11 +153,11 @@ export function WelcomeWizard() {
         <div className="q-welcome__footer-start">
           {step > 1 && (
             <button type="button" className="q-button q-button--quiet" onClick={back}>
-              {texts.back}
+              {t('frame.back')}
             </button>
           )}
         </div>
-        <p className="q-welcome__hint">{texts.hint}</p>
+        <p className="q-welcome__hint">{t('frame.hint')}</p>
         <div className="q-welcome__footer-end">
           <button
             type="button"
@@ -159,7 +165,7 @@ export function WelcomeWizard() {
             disabled={last && !ready}
             onClick={next}
           >
-            {last ? texts.finish : texts.next}
+            {last ? t('frame.finish') : t('frame.next')}
           </button>
         </div>
       </footer>

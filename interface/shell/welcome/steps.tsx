@@ -13,20 +13,17 @@ import {
 } from 'lucide-react';
 import { useEffect, useState, type MutableRefObject } from 'react';
 import { GlossaryPopover, type CloudProviderProfile } from '../../ai';
+import { useLanguage } from '../../ui';
 import { glossaryButtonName, type GlossaryTopic } from '../../ai/glossary';
 import { HelpersStep, HelpersSummary } from './HelpersStep';
 import { NameBox, useWorkspaceName } from './NameBox';
-import {
-  introTexts,
-  nameStepTexts,
-  offerTexts,
-  pathsTexts,
-  tamselTexts,
-  waitingTexts,
-  waysTexts,
-  type AiWay,
-  type WelcomeCard,
-} from './welcome-texts';
+import { welcomeStrings } from './strings';
+import { aiWayOrder, offerCards, pathCards, type AiWay } from './welcome-texts';
+
+interface WelcomeCard {
+  title: string;
+  body: string;
+}
 
 interface WelcomeStepProps {
   step: number;
@@ -39,11 +36,18 @@ interface WelcomeStepProps {
 }
 
 export function WelcomeStep({ step, saveNameRef, onNameEnter, readyCloud }: WelcomeStepProps) {
+  const { offer } = welcomeStrings.useTable();
   switch (step) {
     case 1:
       return <IntroStep />;
     case 2:
-      return <CardsStep heading={offerTexts.heading} cards={offerTexts.cards} icons={offerIcons} />;
+      return (
+        <CardsStep
+          heading={offer.heading}
+          cards={offerCards.map((id) => offer.cards[id])}
+          icons={offerIcons}
+        />
+      );
     case 3:
       return <NameStep saveNameRef={saveNameRef} onEnter={onNameEnter} />;
     case 4:
@@ -62,6 +66,7 @@ export function WelcomeStep({ step, saveNameRef, onNameEnter, readyCloud }: Welc
 }
 
 function IntroStep() {
+  const { intro: introTexts } = welcomeStrings.useTable();
   return (
     <section className="q-welcome-step q-welcome-step--center" aria-labelledby="welcome-heading">
       <svg
@@ -147,6 +152,7 @@ function NameStep({
   saveNameRef: MutableRefObject<(() => void) | null>;
   onEnter(): void;
 }) {
+  const { name: nameStepTexts } = welcomeStrings.useTable();
   const name = useWorkspaceName();
   const { save } = name;
   useEffect(() => {
@@ -171,6 +177,7 @@ function NameStep({
 }
 
 function WaitingStep() {
+  const { waiting: waitingTexts } = welcomeStrings.useTable();
   const [on, setOn] = useState(false);
   return (
     <section className="q-welcome-step" aria-labelledby="welcome-heading">
@@ -215,8 +222,10 @@ const wayIcons: Readonly<Record<AiWay, LucideIcon>> = {
 const glossaryTopics: readonly GlossaryTopic[] = ['local', 'cloud', 'key', 'vault'];
 
 function WaysStep() {
+  const { ways: waysTexts } = welcomeStrings.useTable();
+  const { language } = useLanguage();
   const [way, setWay] = useState<AiWay>('off');
-  const shown = waysTexts.ways[way];
+  const shown = waysTexts[way];
   const Icon = wayIcons[way];
   return (
     <section className="q-welcome-step" aria-labelledby="welcome-heading">
@@ -242,7 +251,7 @@ function WaysStep() {
           </div>
         </div>
         <div className="q-welcome-ways__tiles">
-          {waysTexts.order.map((id) => (
+          {aiWayOrder.map((id) => (
             <button
               key={id}
               type="button"
@@ -250,20 +259,24 @@ function WaysStep() {
               aria-pressed={id === way}
               onClick={() => setWay(id)}
             >
-              <span className="q-welcome-ways__tile-title">{waysTexts.ways[id].title}</span>
-              <span className="q-welcome-ways__tile-note">{waysTexts.ways[id].note}</span>
+              <span className="q-welcome-ways__tile-title">{waysTexts[id].title}</span>
+              <span className="q-welcome-ways__tile-note">{waysTexts[id].note}</span>
             </button>
           ))}
         </div>
       </div>
       <div className="q-welcome-ways__glossary">
-        <GlossaryPopover topics={glossaryTopics} label={glossaryButtonName(glossaryTopics)} />
+        <GlossaryPopover
+          topics={glossaryTopics}
+          label={glossaryButtonName(glossaryTopics, language)}
+        />
       </div>
     </section>
   );
 }
 
 function TamselStep() {
+  const { tamsel: tamselTexts } = welcomeStrings.useTable();
   return (
     <section className="q-welcome-step q-welcome-step--center" aria-labelledby="welcome-heading">
       <div className="q-welcome-tamsel">
@@ -285,13 +298,14 @@ function TamselStep() {
 }
 
 function PathsStep() {
+  const { paths: pathsTexts } = welcomeStrings.useTable();
   return (
     <section className="q-welcome-step" aria-labelledby="welcome-heading">
       <h1 id="welcome-heading" className="q-display q-welcome-step__title">
         {pathsTexts.heading}
       </h1>
       <p className="q-welcome-step__text">{pathsTexts.text}</p>
-      <Cards cards={pathsTexts.cards} icons={pathIcons} />
+      <Cards cards={pathCards.map((id) => pathsTexts.cards[id])} icons={pathIcons} />
       <p className="q-welcome-step__italic">{pathsTexts.line}</p>
     </section>
   );

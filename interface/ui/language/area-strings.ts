@@ -36,6 +36,9 @@ export interface AreaStrings<T> {
   useText(): AreaText<T>;
   /** The same, for code outside React. */
   textIn(language: Language): AreaText<T>;
+  /** The whole table in the current language, for screens that read texts as fields. */
+  useTable(): StringsShape<T>;
+  tableIn(language: Language): StringsShape<T>;
 }
 
 function pluralText(
@@ -80,5 +83,10 @@ export function defineStrings<T extends StringTable>(
       return useMemo(() => areaText<T>(area, language), [language]);
     },
     textIn: (language) => areaText<T>(area, language),
+    useTable() {
+      const { language } = useLanguage();
+      return language === 'es' ? es : (en as StringsShape<T>);
+    },
+    tableIn: (language) => (language === 'es' ? es : (en as StringsShape<T>)),
   };
 }

@@ -1,5 +1,5 @@
 import { createContext, useContext } from 'react';
-import type { Language, TranslateParams } from './translate';
+import { translate, type Language, type TranslateParams } from './translate';
 
 export interface LanguageContextValue {
   language: Language;
@@ -9,10 +9,15 @@ export interface LanguageContextValue {
 
 export const LanguageContext = createContext<LanguageContextValue | null>(null);
 
+// A part drawn on its own (a component test, a sheet outside the app) speaks English.
+const english: LanguageContextValue = {
+  language: 'en',
+  setLanguage() {},
+  t: (key, params) => translate('en', key, params),
+};
+
 export function useLanguage(): LanguageContextValue {
-  const value = useContext(LanguageContext);
-  if (!value) throw new Error('useLanguage must be used inside LanguageProvider');
-  return value;
+  return useContext(LanguageContext) ?? english;
 }
 
 /** Only the text lookup. */

@@ -5,4 +5,7 @@ export const sameInBothLanguages: ReadonlySet<string> = new Set([
   'editor.text.serif',
   'editor.text.sans',
   'settings.profile.chats',
+  'welcome.summary.local',
+  'helpers.local',
+  'vocabulary.colors.coral',
 ]);

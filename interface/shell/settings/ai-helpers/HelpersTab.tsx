@@ -1,4 +1,5 @@
 import { aiFeatures, useAiPrefs, type CloudProviderProfile, type HelperId } from '../../../ai';
+import { useLanguage } from '../../../ui';
 import { useSettingsDraft } from '../draft';
 import { HelperRow, helpersSummary } from '../helpers';
 import { ChatCard } from './ChatCard';
@@ -15,6 +16,7 @@ interface HelpersTabProps {
 export function HelpersTab({ readyCloud, keyFailure }: HelpersTabProps) {
   const { prefs } = useAiPrefs();
   const draft = useSettingsDraft();
+  const { language } = useLanguage();
   const chooseKind = (id: HelperId, kind: 'local' | 'cloud') => {
     draft.setHelperProvider(id, kind);
     // Cloud goes to the first profile that can be used now, not merely the first one listed.
@@ -23,7 +25,7 @@ export function HelpersTab({ readyCloud, keyFailure }: HelpersTabProps) {
   };
   return (
     <div className="q-ai-helpers">
-      <p className="q-ai-helpers__summary">{helpersSummary(draft.draftHelpers)}</p>
+      <p className="q-ai-helpers__summary">{helpersSummary(draft.draftHelpers, language)}</p>
       <ChatCard />
       {aiFeatures.map((feature) => {
         const settings = draft.draftHelpers[feature.id];

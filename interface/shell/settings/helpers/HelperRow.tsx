@@ -11,8 +11,8 @@ import {
   type NudgeTrigger,
   type ProviderKind,
 } from '../../../ai';
-import { SegmentedControl, Select, Switch } from '../../../ui';
-import { helperTexts as texts } from './helper-texts';
+import { SegmentedControl, Select, Switch, useSentence } from '../../../ui';
+import { helperStrings } from './strings';
 import './helper-row.css';
 
 export interface HelperRowProps {
@@ -50,6 +50,8 @@ export function HelperRow({
   onScopeChange,
   onTriggerChange,
 }: HelperRowProps) {
+  const say = useSentence();
+  const texts = helperStrings.useTable();
   const titleId = useId();
   const on = settings.enabled;
   const cloud = settings.provider === 'cloud';
@@ -59,9 +61,9 @@ export function HelperRow({
       <div className="q-helper-row__head">
         <div className="q-helper-row__name">
           <h2 id={titleId} className="q-helper-row__label">
-            {label}
+            {say(label).text}
           </h2>
-          <p className="q-helper-row__description">{description}</p>
+          <p className="q-helper-row__description">{say(description).text}</p>
         </div>
         <div className="q-helper-row__controls">
           {on && (
@@ -80,7 +82,7 @@ export function HelperRow({
               ]}
             />
           )}
-          <Switch checked={on} onCheckedChange={onEnabledChange} label={label} />
+          <Switch checked={on} onCheckedChange={onEnabledChange} label={say(label).text} />
         </div>
       </div>
 
@@ -149,12 +151,13 @@ export function HelperRow({
         </div>
       )}
 
-      <PrivacyToggle text={nudgePrivacyText(settings.scope, settings.provider)} />
+      <PrivacyToggle text={say(nudgePrivacyText(settings.scope, settings.provider)).text} />
     </section>
   );
 }
 
 function DepthLine({ scope, cloud }: { scope: NudgeScope; cloud: boolean }) {
+  const texts = helperStrings.useTable();
   if (scope === 'themes') {
     if (cloud) return <>{texts.themesCloud}</>;
     return (
@@ -187,6 +190,7 @@ function ProviderPicker({
   profiles: readonly (LocalProviderProfile | CloudProviderProfile)[];
   onChange(providerId: string): void;
 }) {
+  const texts = helperStrings.useTable();
   const chosen = profiles.find((profile) => profile.id === providerId) ?? profiles[0];
   return (
     <div className="q-helper-row__setting">
@@ -202,7 +206,7 @@ function ProviderPicker({
         </div>
       ) : (
         <Link to="/settings" className="q-helper-row__add">
-          {texts.addProvider(kind)}
+          {texts.addProvider[kind]}
         </Link>
       )}
     </div>
@@ -210,6 +214,7 @@ function ProviderPicker({
 }
 
 function PrivacyToggle({ text }: { text: string }) {
+  const texts = helperStrings.useTable();
   const [open, setOpen] = useState(false);
   const panelId = useId();
   return (
