@@ -17,9 +17,11 @@ export {
 } from './language/format';
 export type { StringTable, StringsShape } from './language/strings-en';
 export { Sentence, useSentence } from './language/Sentence';
+export { useDayPickerLocale } from './language/day-picker-locale';
 export { sentenceIn, type ShownSentence } from './language/sentences';
 export {
   allStrings,
+  fillPlaceholders,
   isLanguage,
   languages,
   languageStorageKey,

@@ -5,6 +5,8 @@ import { PopoverPanel } from '../../../ui/primitives/popover-panel';
 import type { MenuControl } from '../open-menu';
 import { isSameLocalDay, longDate, startOfLocalDay } from './date-text';
 import '../controls.css';
+import { entryStrings } from '../strings';
+import { useDayPickerLocale, useLanguage } from '../../../ui';
 
 interface DatePillProps extends MenuControl {
   date: Date;
@@ -13,7 +15,10 @@ interface DatePillProps extends MenuControl {
 
 /** The entry's date, and a month calendar that offers no day after today. */
 export function DatePill({ date, onChange, open, onOpenChange }: DatePillProps) {
+  const et = entryStrings.useTable();
   const now = new Date();
+  const { language } = useLanguage();
+  const dayLocale = useDayPickerLocale();
   const today = isSameLocalDay(date, now);
   const choose = (next: Date) => {
     onChange(next);
@@ -23,17 +28,18 @@ export function DatePill({ date, onChange, open, onOpenChange }: DatePillProps) 
     <PopoverPanel
       open={open}
       onOpenChange={onOpenChange}
-      label="Entry date"
+      label={et.date.label}
       trigger={
         <button type="button" className="quenby-pill quenby-date-pill">
           <CalendarDays size={15} className="quenby-pill__icon" aria-hidden="true" />
-          {longDate(date)}
-          {!today && <span className="quenby-tag">backdated</span>}
+          {longDate(date, language)}
+          {!today && <span className="quenby-tag">{et.date.backdated}</span>}
         </button>
       }
     >
       <div className="quenby-date-panel">
         <DayPicker
+          locale={dayLocale}
           mode="single"
           required
           // Weeks start on Monday, as in the journal's own calendar.
@@ -53,7 +59,7 @@ export function DatePill({ date, onChange, open, onOpenChange }: DatePillProps) 
               className="q-button q-button--quiet"
               onClick={() => choose(new Date())}
             >
-              Back to today
+              {et.date.today}
             </button>
           </div>
         )}

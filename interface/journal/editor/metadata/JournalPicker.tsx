@@ -6,6 +6,8 @@ import type { Journal } from '../../records';
 import { useJournals } from '../../store';
 import { colorName, journalColors } from '../../vocabulary';
 import type { MenuControl } from '../open-menu';
+import { entryStrings } from '../strings';
+import { fillPlaceholders } from '../../../ui';
 
 interface JournalPickerProps extends MenuControl {
   /** The journal chosen by hand; undefined means automatic filing. */
@@ -22,6 +24,7 @@ function NewJournalForm({
   onCancel(): void;
   onCreate(journal: Journal): void;
 }) {
+  const et = entryStrings.useTable();
   const { createJournal } = useJournals();
   const [name, setName] = useState('');
   const [color, setColor] = useState(journalColors[0]!);
@@ -35,14 +38,14 @@ function NewJournalForm({
   };
   return (
     <div className="quenby-panel quenby-journal-form">
-      <h2 className="quenby-panel__title">New journal</h2>
+      <h2 className="quenby-panel__title">{et.journalPicker.newJournal}</h2>
       <div className="quenby-panel__row">
         <QuietTextField
           value={name}
           onChange={setName}
           id={nameId}
-          label="New journal name"
-          placeholder="Name this journal…"
+          label={et.journalPicker.nameLabel}
+          placeholder={et.journalPicker.namePlaceholder}
           commitOnEnter
           onCommit={create}
         />
@@ -62,7 +65,7 @@ function NewJournalForm({
       </div>
       <div className="quenby-panel__actions">
         <button type="button" className="q-button q-button--quiet" onClick={onCancel}>
-          Cancel
+          {et.journalPicker.cancel}
         </button>
         <button
           type="button"
@@ -70,7 +73,7 @@ function NewJournalForm({
           disabled={name.trim() === ''}
           onClick={create}
         >
-          Create
+          {et.journalPicker.create}
         </button>
       </div>
     </div>
@@ -84,6 +87,7 @@ export function JournalPicker({
   open,
   onOpenChange,
 }: JournalPickerProps) {
+  const et = entryStrings.useTable();
   const { journals } = useJournals();
   const [creating, setCreating] = useState(false);
   const chosen = journalId === undefined ? undefined : journals.find((j) => j.id === journalId);
@@ -99,12 +103,16 @@ export function JournalPicker({
         if (!next) setCreating(false);
         onOpenChange(next);
       }}
-      label="Journal"
+      label={et.journalPicker.label}
       trigger={
-        <button type="button" className="quenby-pill" aria-label={`Journal: ${shown.name}`}>
+        <button
+          type="button"
+          className="quenby-pill"
+          aria-label={fillPlaceholders(et.journalPicker.current, { name: shown.name })}
+        >
           <span className="quenby-dot" style={{ background: shown.color }} aria-hidden="true" />
           {shown.name}
-          {journalId === undefined && <span className="quenby-tag">auto</span>}
+          {journalId === undefined && <span className="quenby-tag">{et.journalPicker.auto}</span>}
         </button>
       }
     >
@@ -130,7 +138,9 @@ export function JournalPicker({
                 style={{ background: autoJournal.color }}
                 aria-hidden="true"
               />
-              <span className="quenby-option__label">Auto · {autoJournal.name}</span>
+              <span className="quenby-option__label">
+                {fillPlaceholders(et.journalPicker.autoOption, { name: autoJournal.name })}
+              </span>
               <Check
                 size={15}
                 className="quenby-option__check"
@@ -169,7 +179,7 @@ export function JournalPicker({
               onClick={() => setCreating(true)}
             >
               <Plus size={15} className="quenby-option__icon" aria-hidden="true" />
-              <span className="quenby-option__label">New journal</span>
+              <span className="quenby-option__label">{et.journalPicker.newJournal}</span>
             </button>
           </li>
         </ul>

@@ -5,6 +5,9 @@ import { PopoverPanel } from '../../../ui/primitives/popover-panel';
 import { moodFor, type Mood } from '../../vocabulary';
 import type { MenuControl } from '../open-menu';
 import { allMoods, newCustomMood, toggleId } from './custom-tags';
+import { entryStrings } from '../strings';
+import { useVocabulary } from '../../vocabulary-text';
+import { fillPlaceholders } from '../../../ui';
 
 interface MoodPickerProps extends MenuControl {
   moodIds: readonly string[];
@@ -22,6 +25,8 @@ export function MoodPicker({
   open,
   onOpenChange,
 }: MoodPickerProps) {
+  const vocabulary = useVocabulary();
+  const et = entryStrings.useTable();
   const [text, setText] = useState('');
   const add = () => {
     if (text.trim() === '') return;
@@ -37,16 +42,16 @@ export function MoodPicker({
       <PopoverPanel
         open={open}
         onOpenChange={onOpenChange}
-        label="Moods"
+        label={et.moods.label}
         trigger={
           <button type="button" className="quenby-pill quenby-pill--dashed">
             <Smile size={15} className="quenby-pill__icon" aria-hidden="true" />
-            Add Mood
+            {et.moods.add}
           </button>
         }
       >
         <div className="quenby-panel">
-          <h2 className="quenby-panel__title">How are you arriving today?</h2>
+          <h2 className="quenby-panel__title">{et.moods.question}</h2>
           <div className="quenby-choices">
             {allMoods(customMoods).map((mood) => {
               const on = moodIds.includes(mood.id);
@@ -63,7 +68,7 @@ export function MoodPicker({
                     style={{ background: mood.color }}
                     aria-hidden="true"
                   />
-                  {mood.label}
+                  {vocabulary.mood(mood)}
                   {on && <Check size={13} aria-hidden="true" />}
                 </button>
               );
@@ -73,8 +78,8 @@ export function MoodPicker({
             <QuietTextField
               value={text}
               onChange={setText}
-              label="Add custom mood"
-              placeholder="Add your own…"
+              label={et.moods.customLabel}
+              placeholder={et.moods.customPlaceholder}
               commitOnEnter
               onCommit={add}
             />
@@ -84,7 +89,7 @@ export function MoodPicker({
               disabled={text.trim() === ''}
               onClick={add}
             >
-              Add
+              {et.moods.addCustom}
             </button>
           </div>
         </div>
@@ -92,11 +97,11 @@ export function MoodPicker({
       {chosen.map((mood) => (
         <span key={mood.id} className="quenby-chip">
           <span className="quenby-dot" style={{ background: mood.color }} aria-hidden="true" />
-          {mood.label}
+          {vocabulary.mood(mood)}
           <button
             type="button"
             className="quenby-chip__remove"
-            aria-label={`Remove ${mood.label}`}
+            aria-label={fillPlaceholders(et.moods.remove, { name: vocabulary.mood(mood) })}
             onClick={() => onChange(moodIds.filter((id) => id !== mood.id))}
           >
             <X size={13} aria-hidden="true" />

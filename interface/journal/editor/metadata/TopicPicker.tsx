@@ -5,6 +5,9 @@ import { PopoverPanel } from '../../../ui/primitives/popover-panel';
 import { topicFor, type Topic } from '../../vocabulary';
 import type { MenuControl } from '../open-menu';
 import { allTopics, matchingTopics, newCustomTopic, toggleId } from './custom-tags';
+import { entryStrings } from '../strings';
+import { useVocabulary } from '../../vocabulary-text';
+import { fillPlaceholders } from '../../../ui';
 
 interface TopicPickerProps extends MenuControl {
   topicIds: readonly string[];
@@ -21,6 +24,8 @@ export function TopicPicker({
   open,
   onOpenChange,
 }: TopicPickerProps) {
+  const vocabulary = useVocabulary();
+  const et = entryStrings.useTable();
   const [text, setText] = useState('');
   const shown = matchingTopics(allTopics(customTopics), text);
   const creatable = newCustomTopic(text, customTopics);
@@ -42,11 +47,11 @@ export function TopicPicker({
           if (!next) setText('');
           onOpenChange(next);
         }}
-        label="Topics"
+        label={et.topics.label}
         trigger={
           <button type="button" className="quenby-pill quenby-pill--dashed">
             <Hash size={15} className="quenby-pill__icon" aria-hidden="true" />
-            Add Topic
+            {et.topics.add}
           </button>
         }
       >
@@ -55,8 +60,8 @@ export function TopicPicker({
             <QuietTextField
               value={text}
               onChange={setText}
-              label="Search or create topic"
-              placeholder="Search or create a topic…"
+              label={et.topics.searchLabel}
+              placeholder={et.topics.searchPlaceholder}
               commitOnEnter
               onCommit={create}
             />
@@ -72,7 +77,7 @@ export function TopicPicker({
                     aria-pressed={on}
                     onClick={() => onChange(toggleId(topicIds, topic.id))}
                   >
-                    <span className="quenby-option__label">{topic.label}</span>
+                    <span className="quenby-option__label">{vocabulary.topic(topic)}</span>
                     {isCustom(topic) && <span className="quenby-tag">custom</span>}
                     <Check
                       size={15}
@@ -92,25 +97,27 @@ export function TopicPicker({
                   onClick={create}
                 >
                   <Plus size={15} className="quenby-option__icon" aria-hidden="true" />
-                  <span className="quenby-option__label">Create "{text.trim()}"</span>
+                  <span className="quenby-option__label">
+                    {fillPlaceholders(et.topics.create, { name: text.trim() })}
+                  </span>
                   <span className="quenby-tag">new</span>
                 </button>
               </li>
             )}
           </ul>
           {shown.length === 0 && !creatable && (
-            <p className="quenby-panel__empty">No topics found.</p>
+            <p className="quenby-panel__empty">{et.topics.none}</p>
           )}
         </div>
       </PopoverPanel>
       {chosen.map((topic) => (
         <span key={topic.id} className="quenby-chip">
           <Hash size={12} className="quenby-pill__icon" aria-hidden="true" />
-          {topic.label}
+          {vocabulary.topic(topic)}
           <button
             type="button"
             className="quenby-chip__remove"
-            aria-label={`Remove ${topic.label}`}
+            aria-label={fillPlaceholders(et.topics.remove, { name: vocabulary.topic(topic) })}
             onClick={() => onChange(topicIds.filter((id) => id !== topic.id))}
           >
             <X size={13} aria-hidden="true" />

@@ -1,15 +1,15 @@
 // The entry date as the date pill shows it.
 
-const longFormat = new Intl.DateTimeFormat('en-US', {
-  weekday: 'long',
-  month: 'long',
-  day: 'numeric',
-  year: 'numeric',
-});
+import { formatDate, type Language } from '../../../ui';
 
-/** Monday, March 9, 2026. */
-export function longDate(date: Date): string {
-  return longFormat.format(date);
+/** Monday, March 9, 2026 (lunes, 9 de marzo de 2026). */
+export function longDate(date: Date, language: Language = 'en'): string {
+  return formatDate(language, date, {
+    weekday: 'long',
+    month: 'long',
+    day: 'numeric',
+    year: 'numeric',
+  });
 }
 
 export function isSameLocalDay(a: Date, b: Date): boolean {

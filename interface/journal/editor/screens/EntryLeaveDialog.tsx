@@ -1,6 +1,7 @@
 import { useBlocker } from '@tanstack/react-router';
 import { useCallback, type RefObject } from 'react';
 import { AlertDialog } from '../../../ui';
+import { entryStrings } from '../strings';
 
 interface EntryLeaveDialogProps {
   /** Whether the entry has changes that "Save" would write. */
@@ -17,6 +18,7 @@ interface EntryLeaveDialogProps {
  * platform's own leave confirmation.
  */
 export function EntryLeaveDialog({ dirty, leaving, entryId, onSave }: EntryLeaveDialogProps) {
+  const et = entryStrings.useTable();
   const shouldBlockFn = useCallback(
     ({ next }: { next: { pathname: string } }) =>
       dirty && !leaving.current && next.pathname !== `/entry/${entryId}`,
@@ -29,12 +31,12 @@ export function EntryLeaveDialog({ dirty, leaving, entryId, onSave }: EntryLeave
       open
       // Escape, or any other way of closing, counts as staying.
       onOpenChange={(open) => !open && held.reset()}
-      title="Save your changes?"
-      description="This entry has changes that are not saved yet. Leaving now will discard them."
-      cancelLabel="Stay"
-      secondaryLabel="Discard & leave"
+      title={et.leave.title}
+      description={et.leave.description}
+      cancelLabel={et.leave.stay}
+      secondaryLabel={et.leave.discard}
       onSecondary={() => held.proceed()}
-      actionLabel="Save & leave"
+      actionLabel={et.leave.save}
       onAction={() => {
         onSave();
         held.proceed();

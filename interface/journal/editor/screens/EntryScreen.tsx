@@ -22,6 +22,7 @@ import {
   type EntryScreenForm,
 } from './entry-form';
 import './screens.css';
+import { entryStrings } from '../strings';
 
 export const savedLabelMs = 1400;
 
@@ -56,6 +57,7 @@ interface EntryEditingProps {
 }
 
 function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
+  const et = entryStrings.useTable();
   const navigate = useNavigate();
   const { updateEntry, deleteEntry, resolveAuto } = useJournals();
   const [source, setSource] = useState(entry);
@@ -128,7 +130,7 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
       journalId: form.journalId ?? resolveAuto(form.date, form.topicIds).id,
     });
     setSavedShown(true);
-    announce('Saved');
+    announce(et.saved);
     clearTimeout(savedTimer.current);
     savedTimer.current = setTimeout(() => setSavedShown(false), savedLabelMs);
   };
@@ -142,7 +144,7 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
 
   return (
     <div className="quenby-write">
-      <h1 className="q-visually-hidden">{entry.title.trim() || 'Untitled entry'}</h1>
+      <h1 className="q-visually-hidden">{entry.title.trim() || et.untitledEntry}</h1>
       <header className="quenby-write__header">
         <div className="quenby-write__side">
           <button
@@ -151,7 +153,7 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
             onClick={() => void navigate({ to: '/journal' })}
           >
             <ArrowLeft size={16} aria-hidden="true" />
-            Journal
+            {et.journal}
           </button>
         </div>
         <div className="quenby-write__side quenby-write__side--end">
@@ -165,19 +167,19 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
           <TextMenu {...menuControl(openMenu, setOpenMenu, 'text')} />
           <FlagChip
             on={form.private}
-            label="Private"
+            label={et.private}
             icon={<EyeOff size={14} aria-hidden="true" />}
             onToggle={() => toggle('private')}
           />
           <FlagChip
             on={form.excludedFromAi}
-            label="Excluded from AI"
+            label={et.excluded}
             icon={<EyeOff size={14} aria-hidden="true" />}
             onToggle={() => toggle('excludedFromAi')}
           />
           <FlagChip
             on={locked}
-            label={locked ? 'Locked' : 'Unlocked'}
+            label={locked ? et.locked : et.unlocked}
             icon={
               locked ? (
                 <Lock size={14} aria-hidden="true" />
@@ -199,10 +201,10 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
                   setConfirmingDelete(false);
                 }}
               >
-                Cancel
+                {et.cancel}
               </button>
               <button type="button" className="q-button q-button--destructive" onClick={remove}>
-                Delete forever
+                {et.deleteForever}
               </button>
             </span>
           ) : (
@@ -221,7 +223,7 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
               }}
             >
               <Trash2 size={15} aria-hidden="true" />
-              Delete
+              {et.delete}
             </button>
           )}
           <button
@@ -231,7 +233,7 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
             disabled={!dirty}
             onClick={save}
           >
-            {savedShown ? 'Saved' : 'Save'}
+            {savedShown ? et.saved : et.save}
           </button>
         </div>
       </header>
@@ -256,7 +258,7 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
         {locked && (
           <p className="quenby-write__locked">
             <Lock size={14} aria-hidden="true" />
-            This entry is locked. Unlock it above to edit the text.
+            {et.lockedNote}
           </p>
         )}
         <div className="quenby-write__title" onPointerDownCapture={() => editor?.view.dom.blur()}>
@@ -264,8 +266,8 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
             id={titleId}
             value={form.title}
             onChange={(title) => change({ title })}
-            label="Entry title"
-            placeholder="Untitled"
+            label={et.titleLabel}
+            placeholder={et.untitled}
             maxLength={titleMaxLength}
             // Delete works as in any text field: it never clears the whole title at once.
             clearOnDelete={false}
@@ -278,7 +280,7 @@ function EntryEditing({ entry, onDeleted, imagePlatform }: EntryEditingProps) {
         <EntryEditor
           value={form.body}
           onChange={onBody}
-          placeholder="Nothing written here yet."
+          placeholder={et.nothingWritten}
           readOnly={locked}
           onEditor={setEditor}
           imagePlatform={imagePlatform}

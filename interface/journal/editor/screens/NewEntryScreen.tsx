@@ -30,6 +30,7 @@ import {
   type EntryForm,
 } from './entry-form';
 import './screens.css';
+import { entryStrings } from '../strings';
 
 interface HeaderProps {
   date: Date;
@@ -54,6 +55,7 @@ const NewEntryHeader = memo(function NewEntryHeader({
   onSave,
   companionSlot,
 }: HeaderProps) {
+  const et = entryStrings.useTable();
   return (
     <header className="quenby-write__header">
       <div className={`quenby-write__side${companionSlot ? ' quenby-write__side--companion' : ''}`}>
@@ -69,17 +71,10 @@ const NewEntryHeader = memo(function NewEntryHeader({
           />
         )}
         <TextMenu {...menuControl(openMenu, onOpenMenu, 'text')} />
-        <Tooltip
-          content={
-            <span className="quenby-stored__tip">
-              In the desktop app, entries are encrypted in the local vault. In browser preview, they
-              stay on this device.
-            </span>
-          }
-        >
+        <Tooltip content={<span className="quenby-stored__tip">{et.storedTip}</span>}>
           <span className="quenby-stored" tabIndex={0}>
             <ShieldCheck size={14} aria-hidden="true" />
-            Stored on this device
+            {et.stored}
           </span>
         </Tooltip>
         <button
@@ -87,7 +82,7 @@ const NewEntryHeader = memo(function NewEntryHeader({
           className="q-button q-button--primary quenby-write__save"
           onClick={onSave}
         >
-          Save Entry
+          {et.saveEntry}
         </button>
       </div>
     </header>
@@ -109,6 +104,7 @@ interface NewEntryScreenProps {
 
 /** The new-entry screen: every change is kept as a draft until "Save Entry". */
 export function NewEntryScreen({ imagePlatform, companion: Companion }: NewEntryScreenProps) {
+  const et = entryStrings.useTable();
   const navigate = useNavigate();
   const { saveEntry, resolveAuto } = useJournals();
   // The newest draft is restored before the editor exists, so typing continues its text.
@@ -207,7 +203,7 @@ export function NewEntryScreen({ imagePlatform, companion: Companion }: NewEntry
 
   return (
     <div className="quenby-write">
-      <h1 className="q-visually-hidden">New entry</h1>
+      <h1 className="q-visually-hidden">{et.newEntry}</h1>
       <NewEntryHeader
         date={form.date}
         onDate={onDate}
@@ -237,8 +233,8 @@ export function NewEntryScreen({ imagePlatform, companion: Companion }: NewEntry
           <QuietTextField
             value={form.title}
             onChange={onTitle}
-            label="Entry title"
-            placeholder="Title your thoughts..."
+            label={et.titleLabel}
+            placeholder={et.titlePlaceholder}
             maxLength={titleMaxLength}
             // Delete works as in any text field: it never clears the whole title (and a draft with it).
             clearOnDelete={false}
@@ -250,7 +246,7 @@ export function NewEntryScreen({ imagePlatform, companion: Companion }: NewEntry
         <EntryEditor
           value={form.body}
           onChange={onBody}
-          placeholder="Start writing..."
+          placeholder={et.bodyPlaceholder}
           autoFocusEnd
           onEditor={setEditor}
           imagePlatform={imagePlatform}

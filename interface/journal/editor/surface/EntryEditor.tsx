@@ -11,6 +11,7 @@ import type { ImagePlatform } from './image-intake';
 import { SelectionBubble } from './SelectionBubble';
 import { createTypingMark } from './typing-mark';
 import './editor.css';
+import { entryStrings } from '../strings';
 
 export interface EntryEditorProps {
   /** The body: editor HTML, or plain text from older data. */
@@ -32,13 +33,11 @@ export interface EntryEditorProps {
   onEscape?(): void;
 }
 
-const defaultPlaceholder = 'Start writing…';
-
 /** The writing surface shared by the new-entry and entry screens. */
 export const EntryEditor = memo(function EntryEditor({
   value,
   onChange,
-  placeholder = defaultPlaceholder,
+  placeholder,
   readOnly = false,
   autoFocusEnd = false,
   onEditor,
@@ -46,6 +45,8 @@ export const EntryEditor = memo(function EntryEditor({
   onEscape,
 }: EntryEditorProps) {
   const appearance = useEditorAppearance();
+  const et = entryStrings.useTable();
+  placeholder ??= et.startWriting;
   const container = useRef<HTMLDivElement>(null);
   // The editor registers its callbacks once; these refs give them the newest props.
   const onChangeRef = useRef(onChange);
@@ -114,6 +115,11 @@ export const EntryEditor = memo(function EntryEditor({
     holdPictures(pictureOwner, pictureHashesIn(html));
     editor.chain().setMeta('addToHistory', false).setContent(html, { emitUpdate: false }).run();
   }, [editor, value, pictureOwner]);
+
+  // The text's accessible name follows the interface language.
+  useEffect(() => {
+    editor.view.dom.setAttribute('aria-label', et.bodyLabel);
+  }, [editor, et]);
 
   useEffect(() => {
     if (editor.isEditable !== !readOnly) editor.setEditable(!readOnly, false);

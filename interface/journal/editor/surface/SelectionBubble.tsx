@@ -3,6 +3,7 @@ import { Bold, Italic, Underline, type LucideIcon } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { bubblePosition } from './bubble-position';
+import { entryStrings } from '../strings';
 
 type Mark = 'bold' | 'italic' | 'underline';
 
@@ -15,13 +16,15 @@ interface BubbleState {
 const isApple = () =>
   typeof navigator !== 'undefined' && /Mac|iPhone|iPad/i.test(navigator.platform);
 
-function toggles(): Array<{ mark: Mark; label: string; icon: LucideIcon }> {
+function toggles(
+  et: ReturnType<typeof entryStrings.useTable>,
+): Array<{ mark: Mark; label: string; icon: LucideIcon }> {
   // The shortcut sign follows the keyboard in front of the writer.
-  const bold = isApple() ? 'Bold  ⌘B' : 'Bold  Ctrl+B';
+  const bold = isApple() ? et.bubble.boldApple : et.bubble.bold;
   return [
     { mark: 'bold', label: bold, icon: Bold },
-    { mark: 'italic', label: 'Italic', icon: Italic },
-    { mark: 'underline', label: 'Underline', icon: Underline },
+    { mark: 'italic', label: et.bubble.italic, icon: Italic },
+    { mark: 'underline', label: et.bubble.underline, icon: Underline },
   ];
 }
 
@@ -61,6 +64,7 @@ function same(a: BubbleState | null, b: BubbleState | null): boolean {
 
 /** Bold, italic and underline over a selection, while the text has the focus. */
 export function SelectionBubble({ editor }: { editor: Editor }) {
+  const et = entryStrings.useTable();
   const [state, setState] = useState<BubbleState | null>(null);
 
   useEffect(() => {
@@ -91,13 +95,13 @@ export function SelectionBubble({ editor }: { editor: Editor }) {
     <div
       className="quenby-bubble"
       role="toolbar"
-      aria-label="Text style"
+      aria-label={et.bubble.label}
       style={{ left: state.x, top: state.y }}
       // Pressing here must leave the focus (and the selection) in the text.
       onMouseDown={(event) => event.preventDefault()}
       onPointerDown={(event) => event.preventDefault()}
     >
-      {toggles().map(({ mark, label, icon: Icon }) => (
+      {toggles(et).map(({ mark, label, icon: Icon }) => (
         <button
           key={mark}
           type="button"
