@@ -7,6 +7,7 @@ import type { StorageBackend, StorageStatus } from './storage-backend';
 import { startupReadKeys } from './storage-keys';
 import { updateStorageState } from './storage-state';
 import { sendVaultWrite } from './vault-write';
+import { finishWorkspaceWrites, workspaceWritesKey } from './workspace-write';
 
 /** The answer of `quenby_run_approved_ai_request`. */
 export interface DesktopAiResponse {
@@ -134,7 +135,11 @@ export function assembleBridge(
 
 /** Reads every start-up key in one command, fills the value map and starts the migration. */
 export async function openNativeStorage(): Promise<StorageBackend> {
-  const stored = await invokeCommand('quenby_read_storage_values', { keys: startupReadKeys });
+  // The record of an unfinished workspace change comes in the same read: it must be put back
+  // before anything is drawn.
+  const stored = await invokeCommand('quenby_read_storage_values', {
+    keys: [...startupReadKeys, workspaceWritesKey],
+  });
   if (stored === null || typeof stored !== 'object' || Array.isArray(stored)) {
     throw new Error('Quenby could not read the local vault.');
   }
@@ -146,8 +151,13 @@ export async function openNativeStorage(): Promise<StorageBackend> {
   ) {
     throw new Error('Quenby could not read the local vault.');
   }
-  const initial = pairs.filter((pair): pair is [string, string] => typeof pair[1] === 'string');
-  const backend = createNativeBackend(initial, {
+  const values = new Map(
+    pairs.filter((pair): pair is [string, string] => typeof pair[1] === 'string'),
+  );
+  const writesRecord = values.get(workspaceWritesKey);
+  values.delete(workspaceWritesKey);
+  await finishWorkspaceWrites(writesRecord, values);
+  const backend = createNativeBackend(values, {
     write: (key, value) => sendVaultWrite(invokeCommand, key, value),
     remove: (key) => invokeCommand('quenby_remove_storage_value', { key }),
   });

@@ -16,10 +16,15 @@ export {
   holdVaultWrites,
   readStoredJson,
   readStoredText,
+  confirmStored,
   removeStoredValue,
+  storedOutcome,
+  vaultAnswerLimitMs,
+  vaultTimeoutSentence,
   whenStored,
   writeStoredJson,
   writeStoredText,
+  type Confirmation,
 } from './storage';
 export {
   addPictureReferenceSource,
@@ -41,10 +46,20 @@ export {
   withPicturesApart,
   withPicturesInline,
 } from './pictures';
+  nothingChanged,
+  putBackDays,
+  putBackOffer,
+  putBackWorkspace,
+  writeWorkspace,
+  workspaceWritesKey,
+  type PutBackOffer,
+  type WorkspaceWrite,
+  type WorkspaceWriteKind,
+} from './workspace-write';
 export { addKeptRun, discardKeptRun, retryVault } from './recovery';
 export { onStorageStateChange, storageState, type StorageState } from './storage-state';
 export type { KeptChange } from './kept-run';
-export type { StorageBackend, StorageStatus } from './storage-backend';
+export type { StorageBackend, StorageStatus, StoredOutcome } from './storage-backend';
 export {
   cloudKeyKeys,
   deviceLocalKeys,

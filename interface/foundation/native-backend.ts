@@ -1,6 +1,6 @@
 import { readLocalText, removeLocalText, writeLocalText } from './local-store';
 import { errorText } from './shell-channel';
-import type { StorageBackend } from './storage-backend';
+import type { StorageBackend, StoredOutcome } from './storage-backend';
 import { deviceLocalKeys, shadowMarkerKey } from './storage-keys';
 
 /** Sends one vault command; resolves on success, rejects with the host's reason. */
@@ -11,6 +11,7 @@ export interface VaultCommands {
 
 export interface NativeBackend extends StorageBackend {
   whenStored(key: string): Promise<boolean>;
+  storedOutcome(key: string): Promise<StoredOutcome>;
   /** Moves values left in local storage into the vault; resolves when its writes have settled. */
   migrate(keys: readonly string[]): Promise<void>;
   /** Resolves once no vault command is in flight or waiting. */
@@ -33,15 +34,21 @@ interface Command {
 
 type CommandOutcome = { ok: true } | { ok: false; reason: string };
 
+const storedOk: StoredOutcome = { stored: true };
+
+function storedOf(outcome: CommandOutcome): StoredOutcome {
+  return outcome.ok ? storedOk : { stored: false, reason: outcome.reason };
+}
+
 interface Lane {
   seq: number;
   inFlight: Command | null;
   waiting: Command | null;
   /** The newest sequence number that has settled, and whether it reached the vault. */
   settledSeq: number;
-  settledOk: boolean;
-  /** Callers of `whenStored`, each waiting for the operation numbered `seq` to settle. */
-  storedWaiters: Array<{ seq: number; resolve: (stored: boolean) => void }>;
+  settled: StoredOutcome;
+  /** Callers of `storedOutcome`, each waiting for the operation numbered `seq` to settle. */
+  storedWaiters: Array<{ seq: number; resolve: (outcome: StoredOutcome) => void }>;
 }
 
 const markerValue = '1';
@@ -74,7 +81,7 @@ export function createNativeBackend(
         inFlight: null,
         waiting: null,
         settledSeq: 0,
-        settledOk: true,
+        settled: storedOk,
         storedWaiters: [],
       };
       lanes.set(key, lane);
@@ -136,10 +143,10 @@ export function createNativeBackend(
     }
     // A failed migration write keeps the local value in the map for this run; the caller logs.
     lane.settledSeq = command.seq;
-    lane.settledOk = outcome.ok;
+    lane.settled = storedOf(outcome);
     const still: Lane['storedWaiters'] = [];
     for (const waiter of lane.storedWaiters) {
-      if (waiter.seq <= command.seq) waiter.resolve(outcome.ok);
+      if (waiter.seq <= command.seq) waiter.resolve(lane.settled);
       else still.push(waiter);
     }
     lane.storedWaiters = still;
@@ -198,6 +205,14 @@ export function createNativeBackend(
     }
   };
 
+  const storedOutcome = (key: string): Promise<StoredOutcome> => {
+    const lane = lanes.get(key);
+    if (!lane) return Promise.resolve(storedOk);
+    if (lane.settledSeq === lane.seq) return Promise.resolve(lane.settled);
+    const seq = lane.seq;
+    return new Promise<StoredOutcome>((resolve) => lane.storedWaiters.push({ seq, resolve }));
+  };
+
   return {
     readValue: (key) => values.get(key) ?? null,
 
@@ -241,13 +256,9 @@ export function createNativeBackend(
       }
     },
 
-    whenStored: (key) => {
-      const lane = lanes.get(key);
-      if (!lane) return Promise.resolve(true);
-      if (lane.settledSeq === lane.seq) return Promise.resolve(lane.settledOk);
-      const seq = lane.seq;
-      return new Promise<boolean>((resolve) => lane.storedWaiters.push({ seq, resolve }));
-    },
+    whenStored: (key) => storedOutcome(key).then((outcome) => outcome.stored),
+
+    storedOutcome,
 
     holdWrites: () => {
       holds += 1;

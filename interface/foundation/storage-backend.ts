@@ -15,7 +15,12 @@ export interface StorageBackend {
    * upload waits. Something that must reach the host first (a chat request) holds them.
    */
   holdWrites?(): () => void;
+  /** The same, with the host's sentence when it refused. */
+  storedOutcome?(key: string): Promise<StoredOutcome>;
 }
+
+/** Whether a write or removal reached the vault; when it did not, the host's reason. */
+export type StoredOutcome = { stored: true } | { stored: false; reason: string };
 
 export type StorageStatus =
   { readonly mode: 'native' } | { readonly mode: 'browser-fallback'; readonly error: string };

@@ -11,6 +11,7 @@ import {
 } from './storage';
 import { writeHoldLimitMs } from './native-backend';
 import { preferenceKeys, shadowMarkerKey, startupReadKeys } from './storage-keys';
+import { workspaceWritesKey } from './workspace-write';
 import { FakeHost, refuseLocalValuesOver, removeShell, settle } from './testing/fake-host';
 
 const entries = 'norv.entries.v1';
@@ -40,8 +41,12 @@ describe('start-up and migration', () => {
   it('reads every start-up key in one command and migrates nothing on an empty first start', async () => {
     const bridge = await start();
     expect(bridge?.storageStatus).toEqual({ mode: 'native' });
+    // With them comes the record of workspace changes, which never joins the value map.
     expect(host.calls).toEqual([
-      { command: 'quenby_read_storage_values', args: { keys: startupReadKeys } },
+      {
+        command: 'quenby_read_storage_values',
+        args: { keys: [...startupReadKeys, workspaceWritesKey] },
+      },
     ]);
     expect(startupReadKeys).toHaveLength(11);
     expect(startupReadKeys).not.toContain('norv.ai.cloudProviderSecrets.v1');

@@ -1,7 +1,8 @@
 import { currentBridge } from './bridge';
+import { errorText } from './shell-channel';
 import { readLocalText, removeLocalText, writeLocalText } from './local-store';
 import { bodyKeys, requestPictureSweep } from './pictures/picture-sweep';
-import type { StorageBackend } from './storage-backend';
+import type { StorageBackend, StoredOutcome } from './storage-backend';
 import { storageKeys, type StorageGroup } from './storage-keys';
 
 // The storage layer every store uses. Reads are synchronous; writes never fail visibly.
@@ -87,6 +88,69 @@ export function holdVaultWrites(): () => void {
   } catch {
     return () => {};
   }
+}
+
+/** The sentence for a change that local storage would not keep (no vault in this run). */
+export const notKeptLocally = 'Quenby could not keep that change on this device.';
+
+/** `whenStored`, with the reason when the change was not kept. */
+export function storedOutcome(key: string): Promise<StoredOutcome> {
+  const storage = backend();
+  if (storage && typeof storage.storedOutcome === 'function') {
+    try {
+      return storage.storedOutcome(key);
+    } catch (reason) {
+      return Promise.resolve({ stored: false, reason: errorText(reason) });
+    }
+  }
+  return whenStored(key).then((stored) =>
+    stored ? { stored: true } : { stored: false, reason: notKeptLocally },
+  );
+}
+
+/** How long a change waits for the vault before it counts as unconfirmed: the host's own limit. */
+export const vaultAnswerLimitMs = 30_000;
+
+export const vaultTimeoutSentence = 'Quenby did not hear back from the local vault in time.';
+
+/** Whether every change of a set reached the vault; when not, the first reason and which did not. */
+export type Confirmation =
+  { ok: true } | { ok: false; reason: string; unconfirmed: string[]; timedOut: boolean };
+
+/**
+ * Waits until the newest write or removal of each key has been kept for good, for at most
+ * `limitMs`. Something that tells the user "done" waits for this first, and says what the
+ * vault answered otherwise.
+ */
+export async function confirmStored(
+  keys: Iterable<string>,
+  limitMs = vaultAnswerLimitMs,
+): Promise<Confirmation> {
+  const unique = [...new Set(keys)];
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const late = new Promise<'late'>((resolve) => {
+    timer = setTimeout(() => resolve('late'), limitMs);
+  });
+  const answered = new Map<string, StoredOutcome>();
+  const all = Promise.all(
+    unique.map((key) =>
+      storedOutcome(key).then((outcome) => {
+        answered.set(key, outcome);
+      }),
+    ),
+  );
+  const first = await Promise.race([all.then(() => 'all' as const), late]);
+  clearTimeout(timer);
+  const refused = unique.filter((key) => answered.get(key)?.stored === false);
+  const unanswered = unique.filter((key) => !answered.has(key));
+  if (refused.length === 0 && unanswered.length === 0) return { ok: true };
+  const reasonOf = answered.get(refused[0] ?? '');
+  return {
+    ok: false,
+    reason: reasonOf && !reasonOf.stored ? reasonOf.reason : vaultTimeoutSentence,
+    unconfirmed: [...refused, ...unanswered],
+    timedOut: first === 'late',
+  };
 }
 
 /** The parsed JSON under `key`; `fallback` for a missing, empty or unreadable value. */
