@@ -4,7 +4,8 @@ import { clearKeptRun, hasKeptRun, keptWrites, planKeptMerge } from './kept-run'
 import { createNativeBackend } from './native-backend';
 import { errorText, hasShell, invokeCommand } from './shell-channel';
 import type { StorageBackend, StorageStatus } from './storage-backend';
-import { startupReadKeys } from './storage-keys';
+import { startupReadKeys, storageKeys } from './storage-keys';
+import { keepStartupParse } from './storage';
 import { updateStorageState } from './storage-state';
 import { sendVaultWrite } from './vault-write';
 import { finishWorkspaceWrites, workspaceWritesKey } from './workspace-write';
@@ -133,6 +134,36 @@ export function assembleBridge(
   };
 }
 
+// The values that hold what the user wrote. One that does not parse is not "nothing stored":
+// read as absent, the first start's samples or an empty list would later be written over it.
+const journalValueKeys = [
+  storageKeys.journals,
+  storageKeys.entries,
+  storageKeys.entryDrafts,
+  storageKeys.aiChatSessions,
+  storageKeys.aiPrefs,
+];
+// Read by the journal store before the first screen: their parse is handed to it.
+const readAtStart: ReadonlySet<string> = new Set([storageKeys.journals, storageKeys.entries]);
+
+export const unreadableJournalSentence =
+  'Quenby could not read part of your journal in the local vault.';
+
+/** Fails, so this run stays off the vault, when a journal value does not parse. */
+function checkJournalValues(values: ReadonlyMap<string, string>): void {
+  for (const key of journalValueKeys) {
+    const text = values.get(key);
+    if (text === undefined || text === '') continue;
+    let value: unknown;
+    try {
+      value = JSON.parse(text);
+    } catch {
+      throw new Error(unreadableJournalSentence);
+    }
+    if (readAtStart.has(key)) keepStartupParse(key, text, value);
+  }
+}
+
 /** Reads every start-up key in one command, fills the value map and starts the migration. */
 export async function openNativeStorage(): Promise<StorageBackend> {
   // The record of an unfinished workspace change comes in the same read: it must be put back
@@ -157,6 +188,7 @@ export async function openNativeStorage(): Promise<StorageBackend> {
   const writesRecord = values.get(workspaceWritesKey);
   values.delete(workspaceWritesKey);
   await finishWorkspaceWrites(writesRecord, values);
+  checkJournalValues(values);
   const backend = createNativeBackend(values, {
     write: (key, value) => sendVaultWrite(invokeCommand, key, value),
     remove: (key) => invokeCommand('quenby_remove_storage_value', { key }),

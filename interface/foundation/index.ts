@@ -35,6 +35,7 @@ export {
   keepPicture,
   loadPicture,
   movePicturesApart,
+  picturesApartAsWrites,
   pictureHashesIn,
   pictureRef,
   pictureRefScheme,
@@ -46,6 +47,7 @@ export {
   withPicturesApart,
   withPicturesInline,
 } from './pictures';
+export {
   nothingChanged,
   putBackDays,
   putBackOffer,

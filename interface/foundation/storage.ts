@@ -153,9 +153,24 @@ export async function confirmStored(
   };
 }
 
+// Values the start-up read already parsed (to be sure they can be read), kept for their first
+// reader: a long journal's entry list is tens of megabytes, and parsing it twice before the first
+// screen would cost as much again.
+const parsedAtStart = new Map<string, { text: string; value: unknown }>();
+
+/** Hands the parse of `text`, stored under `key`, to the first `readStoredJson` of that key. */
+export function keepStartupParse(key: string, text: string, value: unknown): void {
+  parsedAtStart.set(key, { text, value });
+}
+
 /** The parsed JSON under `key`; `fallback` for a missing, empty or unreadable value. */
 export function readStoredJson(key: string, fallback: unknown): unknown {
   const text = readStoredText(key);
+  const early = parsedAtStart.get(key);
+  if (early) {
+    parsedAtStart.delete(key);
+    if (early.text === text) return early.value;
+  }
   if (text === null || text === '') return fallback;
   try {
     return JSON.parse(text) as unknown;

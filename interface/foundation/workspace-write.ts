@@ -18,12 +18,27 @@
 // the copy stays for 30 days, offered by `putBackOffer` and used by `putBackWorkspace`; then it
 // is removed. Only one such change runs at a time; later calls wait for the earlier ones.
 //
+// Pictures (`norv.picture.<sha256>`) may be listed too. A picture is named by its bytes, so one
+// the vault holds already needs neither a copy nor a write; a new one is written straight to the
+// vault before the bodies that refer to it, and removed again when the change is undone. While a
+// copy is kept, the pictures its values refer to count as referenced, so the picture sweep never
+// removes a picture the workspace from before may need again.
+//
 // Without the vault (a browser preview, or a run on fallback storage) the values are written
 // through the storage layer as they are: there is nothing sealed to copy into.
 
+import {
+  hashOfKey,
+  isPictureHash,
+  pictureHashesIn,
+  pictureKeyPrefix,
+  pictureRef,
+} from './pictures/picture-refs';
+import { addPictureReferenceSource } from './pictures/picture-sweep';
 import { errorText, invokeCommand } from './shell-channel';
 import {
   confirmStored,
+  type Confirmation,
   readStoredText,
   removeStoredValue,
   vaultAnswerLimitMs,
@@ -66,6 +81,8 @@ interface WriteRecord {
   startedAt: string;
   finishedAt?: string;
   keys: KeyCopy[];
+  /** The pictures the copied values refer to. */
+  pictures: string[];
 }
 
 export const nothingChanged = 'Nothing was changed.';
@@ -79,6 +96,7 @@ interface VaultAccess {
   read(keys: readonly string[]): Promise<Record<string, string>>;
   write(key: string, text: string): Promise<void>;
   remove(key: string): Promise<void>;
+  pictureKeys(): Promise<string[]>;
 }
 
 function withinLimit<T>(promise: Promise<T>, limitMs: number): Promise<T> {
@@ -109,6 +127,14 @@ function vaultAccess(limitMs: number): VaultAccess {
     write: (key, text) => withinLimit(sendVaultWrite(invokeCommand, key, text), limitMs),
     remove: async (key) => {
       await withinLimit(invokeCommand('quenby_remove_storage_value', { key }), limitMs);
+    },
+    pictureKeys: async () => {
+      const keys = await withinLimit(
+        invokeCommand('quenby_list_storage_keys', { prefix: pictureKeyPrefix }),
+        limitMs,
+      );
+      if (!Array.isArray(keys)) throw new Error('Quenby could not read the local vault.');
+      return keys.filter((key): key is string => typeof key === 'string');
     },
   };
 }
@@ -150,6 +176,11 @@ function parseRecords(text: string | null | undefined): WriteRecord[] {
         startedAt: String(item.startedAt ?? ''),
         ...(typeof item.finishedAt === 'string' ? { finishedAt: item.finishedAt } : {}),
         keys,
+        pictures: Array.isArray(item.pictures)
+          ? item.pictures.filter(
+              (hash): hash is string => typeof hash === 'string' && isPictureHash(hash),
+            )
+          : [],
       },
     ];
   });
@@ -160,6 +191,20 @@ async function saveRecords(vault: VaultAccess, next: WriteRecord[]): Promise<voi
   else await vault.write(workspaceWritesKey, JSON.stringify(next));
   records = next;
 }
+
+// Every picture a kept change may still need: those its copies refer to, and, until it is done,
+// the new pictures it writes ahead of the bodies that will refer to them.
+addPictureReferenceSource(() =>
+  records.flatMap((record) => [
+    ...record.pictures.map(pictureRef),
+    ...(record.phase === 'done'
+      ? []
+      : record.keys.flatMap(({ key }) => {
+          const hash = hashOfKey(key);
+          return hash === null ? [] : [pictureRef(hash)];
+        })),
+  ]),
+);
 
 const copyKeysOf = (record: WriteRecord) =>
   record.keys.flatMap((entry) => (entry.copy === null ? [] : [entry.copy]));
@@ -218,11 +263,13 @@ async function writeWithCopy(
   // The last write of a key is the one that counts.
   const byKey = new Map<string, string | null>();
   for (const { key, text } of writes) byKey.set(key, text);
-  const keys = [...byKey.keys()];
+  const keys = [...byKey.keys()].filter((key) => hashOfKey(key) === null);
   const id = newId();
   let before: Map<string, string | null>;
+  let newPictures: string[];
   try {
     before = await currentTexts(vault, keys);
+    newPictures = await picturesToAdd(vault, byKey);
   } catch (reason) {
     throw sentence(errorText(reason), nothingChanged);
   }
@@ -231,10 +278,14 @@ async function writeWithCopy(
     kind,
     phase: 'copying',
     startedAt: new Date().toISOString(),
-    keys: keys.map((key, index) => ({
-      key,
-      copy: before.get(key) === null ? null : `${copyPrefix}${id}.${index}`,
-    })),
+    keys: [
+      ...newPictures.map((key) => ({ key, copy: null })),
+      ...keys.map((key, index) => ({
+        key,
+        copy: before.get(key) === null ? null : `${copyPrefix}${id}.${index}`,
+      })),
+    ],
+    pictures: [...picturesIn(before.values())],
   };
   const others = records.filter((item) => item.id !== id);
   const withPhase = (phase: WriteRecord['phase'], finishedAt?: string): WriteRecord[] => [
@@ -258,8 +309,15 @@ async function writeWithCopy(
     throw sentence(errorText(reason), nothingChanged);
   }
 
-  apply([...byKey].map(([key, text]) => ({ key, text })));
-  let confirmation = await confirmStored(keys, limitMs);
+  let confirmation: Confirmation;
+  try {
+    // Pictures first: a body never refers to a picture the vault does not hold.
+    await inTurns(newPictures, (key) => vault.write(key, byKey.get(key)!));
+    apply(keys.map((key) => ({ key, text: byKey.get(key)! })));
+    confirmation = await confirmStored(keys, limitMs);
+  } catch (reason) {
+    confirmation = { ok: false, reason: errorText(reason), unconfirmed: [], timedOut: false };
+  }
   if (confirmation.ok) {
     // Only the newest change can be put back: older copies go.
     const older = others.filter((item) => item.phase === 'done');
@@ -287,6 +345,8 @@ async function writeWithCopy(
   apply(keys.map((key) => ({ key, text: before.get(key) ?? null })));
   const undone = await confirmStored(keys, limitMs);
   if (!undone.ok) throw sentence(reason, putBackAtNextStart);
+  // A new picture left behind is referred to by nothing, and the sweep takes it.
+  await Promise.allSettled(newPictures.map((key) => vault.remove(key)));
   try {
     await saveRecords(vault, others);
     await removeCopies(vault, [record]);
@@ -294,6 +354,37 @@ async function writeWithCopy(
     // The next start finds the record and puts back the same values again.
   }
   throw sentence(reason, putBackAtOnce);
+}
+
+/**
+ * The pictures among the writes that the vault does not hold yet. A picture's key names its
+ * bytes, so one already stored is the same picture; pictures are only ever added by a change.
+ */
+async function picturesToAdd(
+  vault: VaultAccess,
+  byKey: ReadonlyMap<string, string | null>,
+): Promise<string[]> {
+  const listed = [...byKey].flatMap(([key, text]) =>
+    hashOfKey(key) !== null && text !== null ? [key] : [],
+  );
+  if (listed.length === 0) return [];
+  const stored = new Set(await vault.pictureKeys());
+  return listed.filter((key) => !stored.has(key));
+}
+
+function picturesIn(texts: Iterable<string | null>): Set<string> {
+  const hashes = new Set<string>();
+  for (const text of texts) if (text) pictureHashesIn(text, hashes);
+  return hashes;
+}
+
+/** Runs `work` over `items` a few at a time; rejects with the first failure. */
+async function inTurns(items: readonly string[], work: (item: string) => Promise<void>) {
+  const waiting = [...items];
+  const worker = async () => {
+    for (let item = waiting.shift(); item !== undefined; item = waiting.shift()) await work(item);
+  };
+  await Promise.all(Array.from({ length: Math.min(3, waiting.length) }, worker));
 }
 
 let queue: Promise<unknown> = Promise.resolve();

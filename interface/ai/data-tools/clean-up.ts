@@ -4,12 +4,16 @@
 import {
   clearStorageGroup,
   cloudKeyKeys,
+  confirmStored,
   currentBridge,
   errorText,
   journalDataKeys,
   preferenceKeys,
   storageKeys,
+  vaultAnswerLimitMs,
+  vaultTimeoutSentence,
   writeStoredJson,
+  type StorageGroup,
 } from '../../foundation';
 import { builtInJournals } from '../../journal/built-in-journals';
 import { saveChatSessions } from '../chat/sessions-record';
@@ -17,7 +21,50 @@ import type { ProviderKind } from '../prefs/ai-prefs-record';
 import { storageSummary, type StorageSummary } from './summary';
 import { readAiPrefs, readStoredAiPrefs } from './workspace';
 
-export { clearDrafts } from '../../journal/store/draft-storage';
+import { clearDrafts as clearStoredDrafts } from '../../journal/store/draft-storage';
+
+/** What a clean-up touched, named the way its outcome sheet names it. */
+type Touched = ReadonlyArray<{ keys: readonly string[]; name: string }>;
+
+const keysOf = (group: StorageGroup) => group.map((name) => storageKeys[name]);
+
+/**
+ * Waits until the vault has confirmed every key a clean-up touched (at most the host's own time
+ * limit). When it has not, fails with the vault's sentence followed by what did change: nothing,
+ * or the parts whose every key was confirmed.
+ */
+export async function confirmCleanUp(
+  touched: Touched,
+  limitMs = vaultAnswerLimitMs,
+): Promise<void> {
+  const confirmation = await confirmStored(
+    touched.flatMap((part) => part.keys),
+    limitMs,
+  );
+  if (confirmation.ok) return;
+  const unconfirmed = new Set(confirmation.unconfirmed);
+  const done = touched
+    .filter((part) => part.keys.length > 0 && part.keys.every((key) => !unconfirmed.has(key)))
+    .map((part) => part.name);
+  throw new Error(`${confirmation.reason} ${changedSentence(done)}`);
+}
+
+/** "Nothing was changed." or, for example, "Only the saved AI chats were removed." */
+export function changedSentence(done: readonly string[]): string {
+  if (done.length === 0) return 'Nothing was changed.';
+  const list = done.length === 1 ? done[0] : `${done.slice(0, -1).join(', ')} and ${done.at(-1)}`;
+  // Every part is named in the plural.
+  return `Only ${list} were removed.`;
+}
+
+/** Gives the key store at most the host's own time limit to answer. */
+function withinLimit<T>(promise: Promise<T>, limitMs: number): Promise<T> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const late = new Promise<never>((_, reject) => {
+    timer = setTimeout(() => reject(new Error(vaultTimeoutSentence)), limitMs);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
 
 /** Empties the AI request log; no change when no preferences record is stored. */
 export function clearAiRequestHistory(): void {
@@ -30,6 +77,27 @@ export function clearAiRequestHistory(): void {
 export function clearChatSessions(): void {
   saveChatSessions([]);
 }
+
+/** Clears the request log and the saved chats; resolves once the vault holds both. */
+export async function clearAiHistoryConfirmed(limitMs = vaultAnswerLimitMs): Promise<void> {
+  clearAiRequestHistory();
+  clearChatSessions();
+  await confirmCleanUp(
+    [
+      { keys: [storageKeys.aiPrefs], name: 'the AI request records' },
+      { keys: [storageKeys.aiChatSessions], name: 'the saved AI chats' },
+    ],
+    limitMs,
+  );
+}
+
+/** Clears the drafts; resolves once the vault holds the empty list. */
+export async function clearDrafts(limitMs = vaultAnswerLimitMs): Promise<void> {
+  clearStoredDrafts();
+  await confirmCleanUp([{ keys: [storageKeys.entryDrafts], name: 'the drafts' }], limitMs);
+}
+
+const cloudKeyRecords = { keys: keysOf(cloudKeyKeys), name: 'the records of saved keys' };
 
 /** The ids of the stored cloud profiles, read now. */
 export function storedCloudProviderIds(): string[] {
@@ -46,16 +114,18 @@ export function storedCloudProviderIds(): string[] {
  */
 export async function forgetCloudKeys(
   providerIds: readonly string[] = storedCloudProviderIds(),
+  limitMs = vaultAnswerLimitMs,
 ): Promise<StorageSummary> {
   const secrets = currentBridge()?.secrets;
   if (secrets) {
     const answers = await Promise.allSettled(
-      providerIds.map((id) => secrets.removeCloudProviderSecret(id)),
+      providerIds.map((id) => withinLimit(secrets.removeCloudProviderSecret(id), limitMs)),
     );
     const failure = answers.find((answer) => answer.status === 'rejected');
     if (failure) throw new Error(errorText(failure.reason));
   }
   clearStorageGroup(cloudKeyKeys);
+  await confirmCleanUp([cloudKeyRecords], limitMs);
   return storageSummary();
 }
 
@@ -76,11 +146,12 @@ function isRecord(value: unknown): value is Record<string, unknown> {
  */
 export async function removeProviderProfiles(
   removal: ProviderRemoval = {},
+  limitMs = vaultAnswerLimitMs,
 ): Promise<StorageSummary> {
   const local = removal.local ?? true;
   const cloud = removal.cloud ?? true;
   const switchOff = removal.switchOffHelpers ?? true;
-  if (cloud) await forgetCloudKeys();
+  if (cloud) await forgetCloudKeys(undefined, limitMs);
   const prefs = readAiPrefs();
   if (prefs !== null) {
     const removed = new Set<ProviderKind>([
@@ -108,6 +179,13 @@ export async function removeProviderProfiles(
     writeStoredJson(storageKeys.aiPrefs, next);
   }
   if (cloud) clearStorageGroup(cloudKeyKeys);
+  await confirmCleanUp(
+    [
+      { keys: prefs === null ? [] : [storageKeys.aiPrefs], name: 'the provider profiles' },
+      ...(cloud ? [cloudKeyRecords] : []),
+    ],
+    limitMs,
+  );
   return storageSummary();
 }
 
@@ -122,4 +200,25 @@ export function deleteLocalData(options: { includePreferences?: boolean } = {}):
   if (options.includePreferences) clearStorageGroup(preferenceKeys);
   writeStoredJson(storageKeys.journals, builtInJournals());
   writeStoredJson(storageKeys.entries, []);
+}
+
+/** `deleteLocalData`, resolving once the vault has confirmed every removal and write. */
+export async function deleteLocalDataConfirmed(
+  options: { includePreferences?: boolean } = {},
+  limitMs = vaultAnswerLimitMs,
+): Promise<void> {
+  deleteLocalData(options);
+  await confirmCleanUp(
+    [
+      { keys: [storageKeys.journals, storageKeys.entries], name: 'the entries and journals' },
+      { keys: [storageKeys.aiPrefs], name: 'the AI settings and provider profiles' },
+      { keys: [storageKeys.aiChatSessions], name: 'the saved chats' },
+      { keys: [storageKeys.entryDrafts], name: 'the drafts' },
+      cloudKeyRecords,
+      ...(options.includePreferences
+        ? [{ keys: keysOf(preferenceKeys), name: 'the preferences' }]
+        : []),
+    ],
+    limitMs,
+  );
 }

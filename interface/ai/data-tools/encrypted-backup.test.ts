@@ -6,7 +6,9 @@ import { removeShell } from '../../foundation/testing/fake-host';
 import type { FakeHost } from '../../foundation/testing/fake-host';
 import { sealText } from './backup-cipher';
 import {
+  checkBackupFile,
   createEncryptedBackup,
+  dataToolMessages,
   restoreEncryptedBackup,
   type BackupEnvelope,
   type DataFile,
@@ -131,6 +133,28 @@ describe('creating an encrypted backup', () => {
   });
 });
 
+describe('a chosen file that is not the backup asked for', () => {
+  it.each([
+    ['standard', 'not json', dataToolMessages.notABackup],
+    ['encrypted', '{"entries": [', dataToolMessages.notABackup],
+    ['standard', 'encrypted', dataToolMessages.encryptedNotStandard],
+    [
+      'encrypted',
+      '{"schema":"norv.data-export","version":1}',
+      dataToolMessages.standardNotEncrypted,
+    ],
+    ['standard', '{"schema":"quenby.notes","version":1}', dataToolMessages.unsupportedExport],
+    ['encrypted', '[1, 2]', dataToolMessages.unsupportedBackup],
+  ] as const)('%s restore of %s says what it is', async (kind, text, message) => {
+    const host = await otherWorkspace();
+    const before = new Map(host.vault);
+    const file = asFile(text === 'encrypted' ? backup.text : text);
+    await expect(checkBackupFile(file, kind)).rejects.toThrow(message);
+    await settle();
+    expect(host.vault).toEqual(before);
+  });
+});
+
 describe('restoring an encrypted backup', () => {
   it('needs the passphrase exactly as typed, and leaves everything as it was otherwise', async () => {
     const host = await otherWorkspace();
@@ -171,7 +195,7 @@ describe('restoring an encrypted backup', () => {
     ['the earlier schema name', (e: Envelope) => (e.schema = 'norv.encrypted-data-export'), null],
     [
       'another schema',
-      (e: Envelope) => (e.schema = 'quenby.data-export'),
+      (e: Envelope) => (e.schema = 'quenby.notes'),
       'This is not a supported encrypted Quenby backup.',
     ],
     [
@@ -237,14 +261,20 @@ describe('restoring an encrypted backup', () => {
     expect(host.vault).toEqual(before);
   });
 
-  it('refuses a file that is not JSON with the reader message, and a short passphrase', async () => {
+  it('refuses a short passphrase, and takes a long one whole', async () => {
     await otherWorkspace();
-    await expect(restoreEncryptedBackup(asFile('not json'), passphrase)).rejects.toThrow(
-      SyntaxError,
-    );
     await expect(restoreEncryptedBackup(asFile(backup.text), 'short   ')).rejects.toThrow(
       'Use at least 8 characters for an encrypted backup passphrase.',
     );
+    // Nothing is cut: a passphrase that differs only after its 256th character does not open it.
+    const long = `${'lantern '.repeat(40)}harbour`;
+    const sealed = await createEncryptedBackup(long, {}, at);
+    await expect(restoreEncryptedBackup(asFile(sealed.text), long.slice(0, 256))).rejects.toThrow(
+      'That passphrase did not unlock this backup.',
+    );
+    await expect(restoreEncryptedBackup(asFile(sealed.text), long)).resolves.toMatchObject({
+      renamedEntries: 0,
+    });
   });
 
   it('writes nothing when the sealed text is not a valid export', async () => {

@@ -1,9 +1,7 @@
 // The encrypted backup: the full export text sealed under a passphrase, and its restore.
 
 import {
-  checkEnvelope,
   checkPassphrase,
-  openEnvelope,
   sealBackup,
   subtleCrypto,
   type BackupEnvelope,
@@ -17,10 +15,9 @@ import {
   type ExportOptions,
 } from './export-file';
 import { fileJson } from './file-json';
-import { offerDownload, readFileText, utf8Of, withText, type PiecedFile } from './file-transfer';
-import { applyDataExportInSteps, parseDataExportInSlices } from './import-file';
-import { whenKept } from './kept';
-import { storageSummary, type StorageSummary } from './summary';
+import { offerDownload, utf8Of, withText, type PiecedFile } from './file-transfer';
+import type { RestoreSummary } from './import-file';
+import { checkBackupFile, restoreCheckedBackup } from './restore-file';
 import type { WorkspaceLists } from './workspace';
 import { nextTask } from './yield';
 
@@ -77,17 +74,11 @@ export async function downloadEncryptedBackup(
 
 /**
  * Restores an encrypted backup: read, check the envelope, decrypt, then parse, validate and apply
- * the export inside. Nothing is written unless every step before applying passed.
+ * the export inside, all of it or nothing. Nothing is written unless every step before passed.
  */
 export async function restoreEncryptedBackup(
   file: Blob,
   passphrase: string,
-): Promise<StorageSummary> {
-  const envelope = checkEnvelope(JSON.parse(await readFileText(file)) as unknown);
-  const text = await openEnvelope(envelope, passphrase);
-  await nextTask();
-  const parsed = await parseDataExportInSlices(text);
-  await nextTask();
-  await whenKept(await applyDataExportInSteps(parsed));
-  return storageSummary();
+): Promise<RestoreSummary> {
+  return restoreCheckedBackup(await checkBackupFile(file, 'encrypted'), passphrase);
 }

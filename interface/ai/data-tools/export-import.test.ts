@@ -6,6 +6,7 @@ import { removeShell } from '../../foundation/testing/fake-host';
 import { builtInJournals } from '../../journal/built-in-journals';
 import { normaliseDrafts, normaliseEntries, normaliseJournals } from '../../journal/normalise';
 import { normaliseChatSessions } from '../chat/sessions-record';
+import { normaliseAiPrefs } from '../prefs/ai-prefs-normalise';
 import {
   applyDataExport,
   buildDataExport,
@@ -187,7 +188,7 @@ describe('reading an export file', () => {
     await expect(importDataFile(file)).rejects.toThrow(
       'This is not a supported Quenby export file.',
     );
-    expect(() => applyDataExport({ schema: 'x', version: 1 } as never)).toThrow();
+    await expect(applyDataExport({ schema: 'x', version: 1 } as never)).rejects.toThrow();
     await settle();
     expect(host.calls.length).toBe(calls);
     expect(host.vault).toEqual(before);
@@ -198,7 +199,9 @@ describe('applying an export', () => {
   it('files entries into the built-in default journal when the file has no journals', async () => {
     await openVault();
     await storeWorkspace(richWorkspace());
-    applyDataExport(parseDataExport(exportFile({}, { entries: [{ id: 'e-1', title: 'Loose' }] })));
+    await applyDataExport(
+      parseDataExport(exportFile({}, { entries: [{ id: 'e-1', title: 'Loose' }] })),
+    );
     expect(JSON.parse(readStoredText(storageKeys.journals)!)).toEqual(builtInJournals());
     expect(JSON.parse(readStoredText(storageKeys.entries)!)).toMatchObject([
       { id: 'e-1', title: 'Loose', journalId: 'everyday' },
@@ -248,7 +251,7 @@ describe('applying an export', () => {
       await storeWorkspace(richWorkspace());
       const announced = vi.fn();
       window.addEventListener('norv:tamselStyle', announced);
-      applyDataExport(parseDataExport(exportFile({ includes }, { preferences })));
+      await applyDataExport(parseDataExport(exportFile({ includes }, { preferences })));
       window.removeEventListener('norv:tamselStyle', announced);
       expect(readStoredText(storageKeys.theme)).toBe(theme);
       expect(readStoredText(storageKeys.tamselStyle)).toBe(style);
@@ -284,7 +287,8 @@ describe('a round trip of a rich workspace', () => {
         workspace[storageKeys.aiChatSessions],
         now,
       ),
-      [storageKeys.aiPrefs]: {
+      // Stored as the app stores any record: normalised.
+      [storageKeys.aiPrefs]: normaliseAiPrefs({
         ...(workspace[storageKeys.aiPrefs] as object),
         cloudProviders: [
           {
@@ -301,7 +305,7 @@ describe('a round trip of a rich workspace', () => {
             label: 'Anthropic',
           },
         ],
-      },
+      }),
     };
     // The presence record is gone: keys must be confirmed by the key store again.
     delete expected[storageKeys.aiCloudProviderSecretPresence];
@@ -423,9 +427,14 @@ describe('a round trip of a rich workspace', () => {
         const file = exportDataFile();
         const before = file.data;
         deleteLocalData();
-        applyDataExport(parseDataExport(file.text));
+        await applyDataExport(parseDataExport(file.text));
         const after: DataExport = exportDataFile().data;
-        expect({ ...after, exportedAt: before.exportedAt }).toEqual(before);
+        // The AI preferences come back normalised, as the app would have stored them.
+        const aiPrefs = before.data.aiPrefs && normaliseAiPrefs(before.data.aiPrefs);
+        expect({ ...after, exportedAt: before.exportedAt }).toEqual({
+          ...before,
+          data: { ...before.data, aiPrefs },
+        });
       }),
       { numRuns: 40 },
     );

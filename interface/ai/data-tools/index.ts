@@ -4,10 +4,13 @@
 export * from './auto-backup';
 export { isUsablePassphrase, maxBackupIterations, type BackupEnvelope } from './backup-cipher';
 export {
+  changedSentence,
+  clearAiHistoryConfirmed,
   clearAiRequestHistory,
   clearChatSessions,
   clearDrafts,
   deleteLocalData,
+  deleteLocalDataConfirmed,
   forgetCloudKeys,
   removeProviderProfiles,
   storedCloudProviderIds,
@@ -29,7 +32,15 @@ export {
   type ExportResult,
 } from './export-file';
 export { checkRestoreSize, maxRestoreBytes, type RestoreKind } from './file-transfer';
-export { applyDataExport, parseDataExport, type ValidatedDataExport } from './import-file';
+export {
+  applyDataExport,
+  importedAiPrefs,
+  parseDataExport,
+  planDataExport,
+  type RestoreSummary,
+  type ValidatedDataExport,
+} from './import-file';
+export { checkBackupFile, restoreCheckedBackup, type CheckedBackup } from './restore-file';
 export { storedItemsInventory, type StoredItem, type StoredItemsInventory } from './inventory';
 export { dataToolMessages } from './messages';
 export { downloadDataExport, importDataFile } from './plain-backup';

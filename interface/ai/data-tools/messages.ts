@@ -11,8 +11,12 @@ export const dataToolMessages = {
   backupTooLarge: 'That backup is too large for this beta build to restore safely.',
   encryptedBackupTooLarge:
     'That encrypted backup is too large for this beta build to restore safely.',
-  notSavedOnDevice:
-    'Quenby could not finish saving the restored data on this device. Try the restore again.',
+  notABackup:
+    'That file is not a Quenby backup. Choose a .json file that Quenby made with "Create backup".',
+  encryptedNotStandard:
+    'That is an encrypted Quenby backup. Choose "Restore encrypted" to open it with its passphrase.',
+  standardNotEncrypted:
+    'That is a Quenby backup without a passphrase. Choose "Restore standard" to restore it.',
 } as const;
 
 export type DataToolMessage = (typeof dataToolMessages)[keyof typeof dataToolMessages];

@@ -1,10 +1,10 @@
 // The plain backup: download the export file, or restore one.
 
-import { applyDataExportInSteps, parseDataExportInSlices } from './import-file';
+import type { RestoreSummary } from './import-file';
+import { checkBackupFile, restoreCheckedBackup } from './restore-file';
 import { prepareDataExportFile, type ExportOptions, type ExportResult } from './export-file';
-import { offerDownload, readFileText } from './file-transfer';
-import { storageSummary, type StorageSummary } from './summary';
-import { whenKept } from './kept';
+import { offerDownload } from './file-transfer';
+import { storageSummary } from './summary';
 import type { WorkspaceLists } from './workspace';
 
 /** Builds the export file and offers it as a download. */
@@ -19,11 +19,9 @@ export async function downloadDataExport(
 }
 
 /**
- * Restores an export file: read, parse, validate and apply, then wait until the vault holds
- * every replaced value. Returns the counts of the restored workspace.
+ * Restores an export file: read, parse, validate and apply, all of it or nothing, once the vault
+ * holds every replaced value. Returns the counts of the restored workspace.
  */
-export async function importDataFile(file: Blob): Promise<StorageSummary> {
-  const parsed = await parseDataExportInSlices(await readFileText(file));
-  await whenKept(await applyDataExportInSteps(parsed));
-  return storageSummary();
+export async function importDataFile(file: Blob): Promise<RestoreSummary> {
+  return restoreCheckedBackup(await checkBackupFile(file, 'standard'));
 }

@@ -3,7 +3,7 @@
 export { cachedPicture, loadPicture } from './picture-cache';
 export { holdPictures, releasePictures } from './picture-holds';
 export { keepInlinePictures, keepPicture } from './picture-intake';
-export { withPicturesApart, withPicturesInline } from './picture-bodies';
+export { picturesApartAsWrites, withPicturesApart, withPicturesInline } from './picture-bodies';
 export { movePicturesApart } from './picture-migration';
 export { hashOfRef, pictureHashesIn, pictureRef, pictureRefScheme } from './picture-refs';
 export { picturesStoredApart } from './picture-shelf';

@@ -3,12 +3,13 @@
 // apart; the stored workspace keeps them apart.
 
 import { cachedPicture } from './picture-cache';
-import { keepInlinePictures } from './picture-intake';
+import { keepInlinePictures, pictureHash } from './picture-intake';
 import {
   hashOfRef,
   imageSourcesIn,
   isInlinePicture,
   pictureKey,
+  pictureRef,
   replaceImageSources,
 } from './picture-refs';
 import { picturesStoredApart, readPictureValues } from './picture-shelf';
@@ -64,15 +65,52 @@ function hasBody(value: unknown): value is WithBody {
  */
 export async function withPicturesApart(records: unknown, holder: object): Promise<unknown> {
   if (!Array.isArray(records) || !picturesStoredApart()) return records;
+  const sources = inlineSourcesIn(records);
+  if (sources.length === 0) return records;
+  return withSourcesReplaced(records, await keepInlinePictures(sources, holder));
+}
+
+/** The `src` of every inline picture in the bodies of `records`. */
+function inlineSourcesIn(records: readonly unknown[]): string[] {
   const sources: string[] = [];
   for (const record of records) {
     if (hasBody(record)) sources.push(...imageSourcesIn(record.body).filter(isInlinePicture));
   }
-  if (sources.length === 0) return records;
-  const refs = await keepInlinePictures(sources, holder);
+  return sources;
+}
+
+function withSourcesReplaced(records: readonly unknown[], refs: ReadonlyMap<string, string>) {
   return records.map((record: unknown) => {
     if (!hasBody(record)) return record;
     const body = replaceImageSources(record.body, refs);
     return body === record.body ? record : { ...record, body };
   });
+}
+
+/**
+ * The same as `withPicturesApart`, but nothing is stored: each distinct inline picture is
+ * returned as a value to write under its key, for a caller that writes the pictures and the
+ * bodies that refer to them as one change (see `writeWorkspace`). Where pictures are not kept
+ * apart, the records come back as they are and there is nothing to write.
+ */
+export async function picturesApartAsWrites(
+  records: unknown,
+): Promise<{ records: unknown; pictures: Array<{ key: string; text: string }> }> {
+  if (!Array.isArray(records) || !picturesStoredApart()) return { records, pictures: [] };
+  const sources = new Set(inlineSourcesIn(records));
+  if (sources.size === 0) return { records, pictures: [] };
+  const refs = new Map<string, string>();
+  const pictures: Array<{ key: string; text: string }> = [];
+  for (const src of sources) {
+    let hash: string;
+    try {
+      hash = await pictureHash(src);
+    } catch {
+      // A picture that cannot be read stays inline, as it always could.
+      continue;
+    }
+    refs.set(src, pictureRef(hash));
+    pictures.push({ key: pictureKey(hash), text: src });
+  }
+  return { records: withSourcesReplaced(records, refs), pictures };
 }

@@ -1,6 +1,6 @@
 // Reading and writing the journal and entry lists.
 
-import { readStoredJson, storageKeys, writeStoredJson } from '../../foundation';
+import { readStoredJson, readStoredText, storageKeys, writeStoredJson } from '../../foundation';
 import { builtInJournals } from '../built-in-journals';
 import type { JournalLists } from '../journals';
 import { normaliseEntries, normaliseJournals } from '../normalise';
@@ -27,6 +27,9 @@ export interface JournalDataRead {
 // Stands for "nothing stored" among the values a stored JSON text can have.
 const absent = Symbol('absent');
 
+/** Whether storage holds text under `key` (that did not parse, when read as absent). */
+const unreadable = (key: string) => (readStoredText(key) ?? '') !== '';
+
 /** `loadJournalData`, telling also which list storage already holds in its normalised form. */
 export function readJournalData(
   fallbackEntries: readonly Entry[] = [],
@@ -38,16 +41,22 @@ export function readJournalData(
     now,
   );
   const storedEntries = readStoredJson(storageKeys.entries, absent);
+  // A list whose text does not parse is not "nothing stored": it gets no samples, and nothing
+  // is written over it at the start.
+  const unreadableEntries = storedEntries === absent && unreadable(storageKeys.entries);
   const entries = normaliseEntries(
-    storedEntries === absent ? fallbackEntries : storedEntries,
+    storedEntries === absent ? (unreadableEntries ? [] : fallbackEntries) : storedEntries,
     journals,
     now,
   );
   return {
     lists: { journals, entries },
     stored: {
-      journals: storedJournals !== absent && sameJson(storedJournals, journals),
-      entries: storedEntries !== absent && sameJson(storedEntries, entries),
+      journals:
+        storedJournals === absent
+          ? unreadable(storageKeys.journals)
+          : sameJson(storedJournals, journals),
+      entries: unreadableEntries || (storedEntries !== absent && sameJson(storedEntries, entries)),
     },
   };
 }

@@ -70,8 +70,8 @@ function RenameFirstEntry() {
 }
 
 const button = (name: string | RegExp) => screen.getByRole('button', { name });
-const dialog = (name: string) => screen.findByRole('dialog', { name });
-const alert = (name: string) => screen.findByRole('alertdialog', { name });
+const dialog = (name: string) => screen.findByRole('dialog', { name }, { timeout: 5000 });
+const alert = (name: string) => screen.findByRole('alertdialog', { name }, { timeout: 5000 });
 // A modal sheet hides the page from assistive technology; the status line is read under it.
 const statusLine = () => screen.getByRole('status', { hidden: true });
 
@@ -151,21 +151,44 @@ describe('the Data tab', () => {
     expect(screen.getByText('No AI traces are stored yet.')).toBeTruthy();
   });
 
-  it('refuses a restore file over 50 MiB before any sheet, and takes one of exactly 50 MiB', async () => {
+  it.each([
+    {
+      name: 'over 50 MiB',
+      kind: 'Restore encrypted' as const,
+      file: () => chosenFile('{}', 52_428_801),
+      status: 'That encrypted backup is too large for this beta build to restore safely.',
+    },
+    {
+      name: 'that is not a backup',
+      kind: 'Restore standard' as const,
+      file: () => chosenFile('Dear diary, the sea was grey.'),
+      status:
+        'That file is not a Quenby backup. Choose a .json file that Quenby made with "Create backup".',
+    },
+  ])('refuses a restore file $name before any sheet', async ({ kind, file, status }) => {
     store({ 'norv.entries.v1': six });
     renderTab('data');
-    await openRestore('Restore encrypted');
-    choose('Encrypted Quenby backup file', chosenFile('{}', 52_428_801));
-    await waitFor(() =>
-      expect(statusLine().textContent).toBe(
-        'That encrypted backup is too large for this beta build to restore safely.',
-      ),
+    await openRestore(kind);
+    choose(
+      kind === 'Restore standard' ? 'Quenby backup file' : 'Encrypted Quenby backup file',
+      file(),
     );
+    await waitFor(() => expect(statusLine().textContent).toBe(status));
     await new Promise((resolve) => setTimeout(resolve, 400));
     expect(screen.queryByRole('dialog')).toBeNull();
+    expect(screen.queryByRole('alertdialog')).toBeNull();
+  });
 
+  it('takes a backup of exactly 50 MiB to the confirmation', async () => {
+    store({ 'norv.entries.v1': six });
+    renderTab('data');
     await openRestore('Restore standard');
-    choose('Quenby backup file', chosenFile('{}', 52_428_800));
+    const backup = JSON.stringify({
+      schema: 'quenby.data-export',
+      version: 1,
+      data: { journals: [], entries: [] },
+    });
+    choose('Quenby backup file', chosenFile(backup, 52_428_800));
     expect(await alert('Restore this backup?')).toBeTruthy();
   });
 

@@ -2,11 +2,19 @@ import { useCallback, useLayoutEffect, useMemo, useState, type ReactNode } from 
 import {
   onLocalTextChange,
   readLocalText,
+  readStoredText,
   writeLocalText,
   writeStoredText,
 } from '../../foundation';
 import { ThemeContext, type ThemeContextValue } from './theme-context';
-import { applyTheme, isTheme, resolveStartTheme, themeStorageKey, type Theme } from './theme-rules';
+import {
+  applyTheme,
+  isTheme,
+  resolveStartTheme,
+  storedOrSystemTheme,
+  themeStorageKey,
+  type Theme,
+} from './theme-rules';
 
 export function ThemeProvider({ children }: { children: ReactNode }) {
   const [theme, setThemeState] = useState<Theme>(() =>
@@ -35,13 +43,20 @@ export function ThemeProvider({ children }: { children: ReactNode }) {
     writeStoredText(themeStorageKey, next);
   }, []);
 
+  const followStored = useCallback(() => {
+    const next = storedOrSystemTheme(readStoredText(themeStorageKey));
+    setThemeState(next);
+    applyTheme(next);
+  }, []);
+
   const value = useMemo<ThemeContextValue>(
     () => ({
       theme,
       setTheme,
+      followStored,
       toggle: () => setTheme(theme === 'dark' ? 'light' : 'dark'),
     }),
-    [theme, setTheme],
+    [theme, setTheme, followStored],
   );
 
   return <ThemeContext.Provider value={value}>{children}</ThemeContext.Provider>;

@@ -4,6 +4,8 @@ import type { Theme } from './theme-rules';
 export interface ThemeContextValue {
   theme: Theme;
   setTheme(theme: Theme): void;
+  /** Shows the theme storage holds now (the system's when none), without writing anything. */
+  followStored(): void;
   toggle(): void;
 }
 

@@ -29,6 +29,12 @@ export function resolveStartTheme(stored: string | null): Theme {
   return systemPrefersDark() ? 'dark' : 'light';
 }
 
+/** The theme a stored value stands for: itself when it is one, else the system's preference. */
+export function storedOrSystemTheme(stored: string | null): Theme {
+  if (isTheme(stored)) return stored;
+  return systemPrefersDark() ? 'dark' : 'light';
+}
+
 export function applyTheme(theme: Theme): void {
   if (typeof document === 'undefined') return;
   const root = document.documentElement;

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useId, useRef, useState, type KeyboardEvent } from 'react';
+import { confirmStored, storageKeys } from '../../foundation';
 import { readProfile, saveProfileName } from '../../journal';
 import {
   avatarLetter,
@@ -36,14 +37,20 @@ export function useWorkspaceName() {
   }, []);
 
   const save = useCallback(() => {
-    let stored: string | null;
+    let stored: string;
     try {
       stored = saveProfileName(nameToSave(current.current.name)).name;
     } catch (error) {
       console.warn('The workspace name could not be saved.', error);
-      stored = null;
+      update((state) => afterSave(state, null));
+      return;
     }
-    update((state) => afterSave(state, stored));
+    // The box shows the name as stored at once; "Saved" waits until the vault has it.
+    update((state) => ({ ...state, name: stored, typing: false, replaceNext: false }));
+    void confirmStored([storageKeys.profile]).then((confirmation) => {
+      if (current.current.name !== stored) return;
+      update((state) => afterSave(state, confirmation.ok ? stored : null));
+    });
   }, [update]);
 
   return { state, update, save };

@@ -1,6 +1,8 @@
 import { createMemoryHistory, RouterProvider } from '@tanstack/react-router';
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { buildBridge } from '../../foundation';
+import { FakeHost, removeShell } from '../../foundation/testing/fake-host';
 import { createAppRouter } from '../router';
 
 const profileKey = 'norv.profile.v1';
@@ -178,8 +180,37 @@ describe('the workspace name', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Save' }));
     expect(storedName()).toBe('x'.repeat(30) + 'yy');
     expect(shownName()).toBe('x'.repeat(30) + 'yy');
-    expect(screen.getByRole('status').textContent).toBe('Saved on this device.');
+    await waitFor(() =>
+      expect(screen.getByRole('status').textContent).toBe('Saved on this device.'),
+    );
     expect(screen.getByText('X', { selector: '[aria-hidden]' })).toBeTruthy();
+  });
+
+  it('says "Saved" only once the vault has the name, and when it refuses, says that', async () => {
+    const host = new FakeHost();
+    host.vault.set(
+      profileKey,
+      JSON.stringify({ name: 'Home', updatedAt: '2026-01-01T00:00:00.000Z' }),
+    );
+    host.install();
+    await buildBridge();
+    try {
+      host.failWhen = (command) =>
+        command === 'quenby_write_storage_value'
+          ? 'Quenby could not save that local vault value.'
+          : undefined;
+      await openNameStep();
+      typeInto('s');
+      fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+      await waitFor(() =>
+        expect(screen.getByRole('status').textContent).toBe(
+          'Quenby could not save that name yet. You can still continue.',
+        ),
+      );
+      expect(JSON.parse(host.vault.get(profileKey)!)).toMatchObject({ name: 'Home' });
+    } finally {
+      removeShell();
+    }
   });
 
   it('stores a blank name as Personal', async () => {

@@ -1,7 +1,7 @@
 // A desktop world for the data tools' tests: the bridge over a fake host's in-memory vault, and
 // a rich workspace to carry out and back.
 
-import { buildBridge, storageKeys, writeStoredText } from '../../../foundation';
+import { buildBridge, storageKeys, workspaceWritesKey, writeStoredText } from '../../../foundation';
 import { FakeHost, settle } from '../../../foundation/testing/fake-host';
 
 export { settle };
@@ -208,7 +208,9 @@ export function withVaultPicturesInline(host: FakeHost, text: string | undefined
 export function vaultValues(host: FakeHost): Record<string, unknown> {
   const out: Record<string, unknown> = {};
   for (const [key, stored] of host.vault) {
+    // Pictures travel inside the bodies; the safety copy of a restore is not part of the workspace.
     if (key.startsWith('norv.picture.')) continue;
+    if (key === workspaceWritesKey || key.startsWith('norv.workspaceCopy.')) continue;
     const text = withVaultPicturesInline(host, stored);
     try {
       out[key] = JSON.parse(text) as unknown;

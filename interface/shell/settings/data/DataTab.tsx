@@ -8,7 +8,7 @@ import { PassphraseSheet } from '../sheets/PassphraseSheet';
 import { AutoBackupCard } from './AutoBackupCard';
 import { BackupDialog } from './BackupDialog';
 import { DataOverview } from './DataOverview';
-import { markdownOutcome, type CleanUpAction } from './data-texts';
+import { markdownOutcome, putBackLabel, putBackText, type CleanUpAction } from './data-texts';
 import { useDataTab } from './use-data-tab';
 import './data.css';
 
@@ -87,10 +87,12 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
     createBackup,
     startRestore,
     askCleanUp,
+    askPutBack,
     standardChooser,
     encryptedChooser,
     onChooserChange,
   } = useDataTab();
+  const { putBack } = snapshot;
   const { journals, entries } = useJournals();
   const lists = useMemo(() => ({ journals, entries }), [journals, entries]);
   const [browserAiOpen, setBrowserAiOpen] = useState(false);
@@ -124,6 +126,27 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
         selected={selected}
         onSelect={select}
       />
+
+      {putBack && (
+        <section className="q-data__put-back" aria-labelledby="q-data-put-back">
+          <div>
+            <h3 id="q-data-put-back" className="q-data__group-title">
+              {putBack.kind === 'import' ? 'Before the import' : 'Before the restore'}
+            </h3>
+            <p className="q-data__group-text">
+              {putBackText(putBack.kind, putBack.finishedAt, putBack.until)}
+            </p>
+          </div>
+          <button
+            type="button"
+            className="q-button"
+            disabled={busy}
+            onClick={() => askPutBack(putBack)}
+          >
+            {putBackLabel(putBack.kind)}
+          </button>
+        </section>
+      )}
 
       <section className="q-data__group" aria-labelledby="q-data-tools">
         <header className="q-data__group-head">

@@ -210,6 +210,52 @@ export const outcomes: Readonly<Record<CleanUpAction | RestoreKind, OutcomeReque
   },
 };
 
+/** The restore's outcome sheet, with a line for entries that had to take a new id. */
+export function restoreOutcome(kind: RestoreKind, renamedEntries: number): OutcomeRequest {
+  if (renamedEntries === 0) return outcomes[kind];
+  const one = renamedEntries === 1;
+  return {
+    ...outcomes[kind],
+    items: [
+      `${renamedEntries} ${one ? 'entry' : 'entries'} in the file shared an id with an earlier entry and ${one ? 'was' : 'were'} kept under a new id.`,
+    ],
+  };
+}
+
+/** What the workspace from before a restore (or an import) is called. */
+export function putBackLabel(kind: 'restore' | 'import' | 'putBack'): string {
+  return `Put back the workspace from before the ${kind === 'import' ? 'import' : 'restore'}`;
+}
+
+/** The line beside the put-back button: when the change was made, and until when it can be undone. */
+export function putBackText(
+  kind: 'restore' | 'import' | 'putBack',
+  finishedAt: string,
+  until: Date,
+  locale?: string,
+): string {
+  const date = (value: Date) =>
+    value.toLocaleDateString(locale, { month: 'short', day: 'numeric', year: 'numeric' });
+  const change = kind === 'import' ? 'import' : 'restore';
+  return `Quenby kept the workspace you had before the ${change} of ${date(new Date(finishedAt))}. You can put it back until ${date(until)}.`;
+}
+
+export const putBackConfirmation: Confirmation = {
+  title: 'Put back the earlier workspace?',
+  body: 'This replaces the local data with the workspace you had before.',
+  items: restoreItems,
+  note: 'Cloud API keys are not part of either workspace.',
+  confirmLabel: 'Put back',
+  destructive: true,
+};
+
+export const putBackStatus = 'The earlier workspace is back.';
+
+export const putBackOutcome: OutcomeRequest = {
+  title: 'Earlier workspace put back',
+  body: 'Your local workspace is the one you had before again.',
+};
+
 type DropZone = Omit<DropZoneRequest, 'onBrowse' | 'onFiles'>;
 
 export const dropZones: Readonly<Record<RestoreKind, DropZone>> = {

@@ -3,30 +3,30 @@
 
 import { useCallback, useMemo, useRef, useState, type ChangeEvent } from 'react';
 import {
+  checkBackupFile,
   checkRestoreSize,
-  clearAiRequestHistory,
-  clearChatSessions,
+  clearAiHistoryConfirmed,
   clearDrafts,
-  deleteLocalData,
+  deleteLocalDataConfirmed,
   downloadDataExport,
   downloadEncryptedBackup,
   emptyStorageSummary,
   forgetCloudKeys,
-  importDataFile,
   nextTask,
   removeProviderProfiles,
-  restoreEncryptedBackup,
+  restoreCheckedBackup,
   storageSummary,
   storedCloudProviderIds,
   storedItemsInventory,
+  type CheckedBackup,
   type StorageSummary,
   type StoredItemsInventory,
   type WorkspaceLists,
 } from '../../../ai/data-tools';
 import { useAiPrefs } from '../../../ai';
-import { readStoredText, storageKeys } from '../../../foundation';
+import { putBackOffer, putBackWorkspace, type PutBackOffer } from '../../../foundation';
 import { useJournals } from '../../../journal/store/use-journals';
-import { isTheme, useTheme } from '../../theme';
+import { useTheme } from '../../theme';
 import type { OutcomeRequest } from '../sheets/sheet-requests';
 import { useSheetSteps } from '../sheets/use-sheet-steps';
 import {
@@ -37,6 +37,10 @@ import {
   initialDataStatus,
   outcomes,
   passphraseRequests,
+  putBackConfirmation,
+  putBackOutcome,
+  putBackStatus,
+  restoreOutcome,
   shownItemLimit,
   successStatus,
   type CleanUpAction,
@@ -48,6 +52,8 @@ export interface DataSnapshot {
   summary: StorageSummary;
   /** Each list holds only the items a detail panel shows. */
   inventory: StoredItemsInventory;
+  /** The workspace from before the last restore, while it can still be put back. */
+  putBack: PutBackOffer | null;
 }
 
 const emptyInventory: StoredItemsInventory = {
@@ -70,10 +76,11 @@ export function readSnapshot(lists: WorkspaceLists, _read?: number): DataSnapsho
     return {
       summary: storageSummary(new Date(), lists),
       inventory: storedItemsInventory({ limit: shownItemLimit, lists }),
+      putBack: putBackOffer(),
     };
   } catch (error) {
     console.warn('Quenby could not read what is stored on this device.', error);
-    return { summary: { ...emptyStorageSummary }, inventory: emptyInventory };
+    return { summary: { ...emptyStorageSummary }, inventory: emptyInventory, putBack: null };
   }
 }
 
@@ -98,7 +105,7 @@ type Action = () => Promise<OutcomeRequest | void> | OutcomeRequest | void;
 export function useDataTab() {
   const journals = useJournals();
   const prefs = useAiPrefs();
-  const { theme, setTheme } = useTheme();
+  const { followStored } = useTheme();
   const sheets = useSheetSteps();
   const lists = useMemo<WorkspaceLists>(
     () => ({ journals: journals.journals, entries: journals.entries }),
@@ -148,20 +155,14 @@ export function useDataTab() {
     [reloadStores, refresh, sheets],
   );
 
-  /** After a restore the interface follows the theme that came with it. */
-  const followRestoredTheme = useCallback(() => {
-    const restored = readStoredText(storageKeys.theme);
-    if (isTheme(restored) && restored !== theme) setTheme(restored);
-  }, [theme, setTheme]);
-
+  // Every clean-up says it is done only once the vault has confirmed every key it touched.
   const cleanUpSteps: Record<CleanUpAction, Action> = {
-    clearHistory: () => {
-      clearAiRequestHistory();
-      clearChatSessions();
+    clearHistory: async () => {
+      await clearAiHistoryConfirmed();
       return outcomes.clearHistory;
     },
-    clearDrafts: () => {
-      clearDrafts();
+    clearDrafts: async () => {
+      await clearDrafts();
       return outcomes.clearDrafts;
     },
     forgetKeys: async () => {
@@ -172,11 +173,11 @@ export function useDataTab() {
       await removeProviderProfiles({ local: true, cloud: true });
       return outcomes.removeProviders;
     },
-    deleteData: () => {
-      // Read before anything is removed; the key store is not waited for.
+    deleteData: async () => {
+      // Read before anything is removed; the key store is not waited for, the vault is.
       const ids = storedCloudProviderIds();
       forgetCloudKeys(ids).catch((error: unknown) => console.warn(forgetKeysWarning, error));
-      deleteLocalData({ includePreferences: false });
+      await deleteLocalDataConfirmed({ includePreferences: false });
       return outcomes.deleteData;
     },
   };
@@ -190,40 +191,72 @@ export function useDataTab() {
       },
     });
 
-  const restore = (kind: RestoreKind, file: File, passphrase?: string) =>
-    run(successStatus[kind], async () => {
-      if (kind === 'encrypted') await restoreEncryptedBackup(file, passphrase ?? '');
-      else await importDataFile(file);
-      followRestoredTheme();
-      return outcomes[kind];
+  const restore = (checked: CheckedBackup, passphrase?: string) =>
+    run(successStatus[checked.kind], async () => {
+      try {
+        const { renamedEntries } = await restoreCheckedBackup(checked, passphrase);
+        return restoreOutcome(checked.kind, renamedEntries);
+      } finally {
+        // A restore that was put back leaves the theme as it was; one that went through may
+        // have brought its own, or none.
+        followStored();
+      }
     });
 
-  const confirmRestore = (kind: RestoreKind, file: File, passphrase?: string) =>
+  const confirmRestore = (checked: CheckedBackup, passphrase?: string) =>
     sheets.show({
       kind: 'confirmation',
-      request: { ...confirmations[kind], onConfirm: () => void restore(kind, file, passphrase) },
+      request: {
+        ...confirmations[checked.kind],
+        onConfirm: () => void restore(checked, passphrase),
+      },
     });
 
-  /** A file was chosen for a restore: refused when too large, else on to the next sheet. */
-  const takeRestoreFile = (kind: RestoreKind, file: File) => {
+  /**
+   * A file was chosen for a restore: refused when too large, read and checked, and only a backup
+   * of the kind asked for goes on to the next sheet.
+   */
+  const takeRestoreFile = async (kind: RestoreKind, file: File) => {
+    let checked: CheckedBackup;
+    setBusy(true);
     try {
       checkRestoreSize(file, kind);
+      checked = await checkBackupFile(file, kind);
     } catch (error) {
-      setStatus((error as Error).message);
+      setStatus(error instanceof Error && error.message ? error.message : fallbackActionError);
       return;
+    } finally {
+      setBusy(false);
     }
-    if (kind === 'standard') {
-      confirmRestore(kind, file);
+    if (checked.kind === 'standard') {
+      confirmRestore(checked);
       return;
     }
     sheets.show({
       kind: 'passphrase',
       request: {
         ...passphraseRequests.restoreBackup,
-        onSubmit: (passphrase) => confirmRestore(kind, file, passphrase),
+        onSubmit: (passphrase) => confirmRestore(checked, passphrase),
       },
     });
   };
+
+  const askPutBack = (offer: PutBackOffer) =>
+    sheets.show({
+      kind: 'confirmation',
+      request: {
+        ...putBackConfirmation,
+        onConfirm: () =>
+          void run(putBackStatus, async () => {
+            try {
+              await putBackWorkspace(offer.id);
+              return putBackOutcome;
+            } finally {
+              followStored();
+            }
+          }),
+      },
+    });
 
   const chooser = (kind: RestoreKind) =>
     kind === 'standard' ? standardChooser.current : encryptedChooser.current;
@@ -237,7 +270,7 @@ export function useDataTab() {
         // Only the first file of a drop counts.
         onFiles: (files) => {
           const [file] = files;
-          if (file) sheets.step(() => takeRestoreFile(kind, file));
+          if (file) sheets.step(() => void takeRestoreFile(kind, file));
         },
       },
     });
@@ -246,7 +279,7 @@ export function useDataTab() {
     const file = event.target.files?.[0];
     // Reset, so choosing the same file again still counts as a choice.
     event.target.value = '';
-    if (file) sheets.step(() => takeRestoreFile(kind, file));
+    if (file) sheets.step(() => void takeRestoreFile(kind, file));
   };
 
   const plainBackup = async () => {
@@ -297,6 +330,7 @@ export function useDataTab() {
       fromBackupDialog(() => (protect ? askBackupPassphrase() : void plainBackup())),
     startRestore: (kind: RestoreKind) => fromBackupDialog(() => askRestoreFile(kind)),
     askCleanUp,
+    askPutBack,
     standardChooser,
     encryptedChooser,
     onChooserChange,

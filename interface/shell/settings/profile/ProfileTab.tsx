@@ -1,11 +1,11 @@
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import {
   emptyStorageSummary,
   storageSummary,
   type StorageSummary,
   type WorkspaceLists,
 } from '../../../ai/data-tools';
-import { storageKeys, whenStored } from '../../../foundation';
+import { confirmStored, storageKeys } from '../../../foundation';
 import { profileNameLimit, readProfile, saveProfileName, useJournals } from '../../../journal';
 import { QuietTextField, useT } from '../../../ui';
 import './profile.css';
@@ -40,7 +40,11 @@ export function ProfileTab() {
   const [summary] = useState(() => readSummary({ journals, entries }));
   const numbers = new Intl.NumberFormat();
 
+  // Counts saves and edits: only the newest save's answer may set the status.
+  const saves = useRef(0);
+
   const edit = (value: string) => {
+    saves.current += 1;
     setName(value);
     setStatus('helper');
   };
@@ -55,10 +59,11 @@ export function ProfileTab() {
       const profile = saveProfileName(name);
       setStored(profile.name);
       setName(profile.name);
-      setStatus('saved');
-      // The name shows as saved at once; should the vault refuse it, say so.
-      void whenStored(storageKeys.profile).then((kept) => {
-        if (!kept) setStatus((current) => (current === 'saved' ? 'failed' : current));
+      // "Saved" only once the vault has the name; a refusal or no answer says so instead.
+      setStatus('helper');
+      const save = (saves.current += 1);
+      void confirmStored([storageKeys.profile]).then((confirmation) => {
+        if (saves.current === save) setStatus(confirmation.ok ? 'saved' : 'failed');
       });
     } catch (error) {
       console.warn('Quenby could not save the workspace name.', error);
