@@ -5,9 +5,12 @@ import { removeShell } from '../../foundation/testing/fake-host';
 import { builtInJournals } from '../../journal/built-in-journals';
 import { normaliseAiPrefs } from '../prefs/ai-prefs-normalise';
 import {
+  clearAiHistoryConfirmed,
   clearAiRequestHistory,
   clearChatSessions,
+  clearDrafts,
   deleteLocalData,
+  deleteLocalDataConfirmed,
   forgetCloudKeys,
   removeProviderProfiles,
   storageSummary,
@@ -201,5 +204,55 @@ describe('clean-up', () => {
       [storageKeys.theme]: 'dark',
     });
     expect(storageSummary()).toMatchObject({ entryCount: 0, journalCount: 2, aiRequestCount: 0 });
+  });
+});
+
+describe('a clean-up the vault refuses', () => {
+  const refusal = 'Quenby could not save that local vault value.';
+  it.each([
+    {
+      name: 'clear AI history, chats refused',
+      run: () => clearAiHistoryConfirmed(),
+      refuse: [storageKeys.aiChatSessions],
+      said: `${refusal} Only the AI request records were removed.`,
+    },
+    {
+      name: 'clear drafts',
+      run: () => clearDrafts(),
+      refuse: [storageKeys.entryDrafts],
+      said: `${refusal} Nothing was changed.`,
+    },
+    {
+      name: 'remove providers',
+      run: () => removeProviderProfiles(),
+      refuse: [storageKeys.aiPrefs, storageKeys.aiCloudProviderSecretPresence],
+      said: `${refusal} Nothing was changed.`,
+    },
+    {
+      name: 'delete local data',
+      run: () => deleteLocalDataConfirmed(),
+      refuse: [storageKeys.entries],
+      said: `${refusal} Only the AI settings and provider profiles, the saved chats, the drafts and the records of saved keys were removed.`,
+    },
+  ])('$name: no success, and the refused values are still there', async ({ run, refuse, said }) => {
+    const host = await richVault();
+    const before = new Map(host.vault);
+    host.failWhen = (command, args) =>
+      (refuse as readonly string[]).includes(String(args.key)) && command.endsWith('_storage_value')
+        ? refusal
+        : undefined;
+    await expect(run()).rejects.toThrow(said);
+    for (const key of refuse) {
+      expect(host.vault.get(key)).toBe(before.get(key));
+      expect(readStoredText(key)).toBe(before.get(key));
+    }
+  });
+
+  it('gives up after the time limit when the vault does not answer', async () => {
+    const host = await richVault();
+    host.hold = true;
+    await expect(clearDrafts(20)).rejects.toThrow(
+      'Quenby did not hear back from the local vault in time. Nothing was changed.',
+    );
   });
 });

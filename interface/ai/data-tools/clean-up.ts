@@ -195,7 +195,9 @@ export async function removeProviderProfiles(
  * start shows an empty journal rather than first-run samples.
  */
 export function deleteLocalData(options: { includePreferences?: boolean } = {}): void {
-  clearStorageGroup(journalDataKeys);
+  // The two lists are written over rather than removed first: one change per key, so a refusal
+  // leaves the page showing what the vault still holds.
+  clearStorageGroup(journalDataKeys.filter((name) => name !== 'journals' && name !== 'entries'));
   clearStorageGroup(cloudKeyKeys);
   if (options.includePreferences) clearStorageGroup(preferenceKeys);
   writeStoredJson(storageKeys.journals, builtInJournals());

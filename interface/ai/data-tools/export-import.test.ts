@@ -263,6 +263,80 @@ describe('applying an export', () => {
   );
 });
 
+describe('what an imported file may bring', () => {
+  it('gives later entries of a repeated id fresh ids, and says how many', async () => {
+    await openVault();
+    const entry = (id: string, title: string) => ({ id, title, date: '2026-03-01T09:00:00.000Z' });
+    const plan = await applyDataExport(
+      parseDataExport(
+        exportFile(
+          {},
+          {
+            entries: [
+              entry('e-1', 'First'),
+              entry('e-2', 'Other'),
+              entry('e-1', 'Second'),
+              entry('e-1', 'Third'),
+            ],
+          },
+        ),
+      ),
+    );
+    expect(plan.renamedEntries).toBe(2);
+    const stored = JSON.parse(readStoredText(storageKeys.entries)!) as Array<{
+      id: string;
+      title: string;
+    }>;
+    expect(stored.map((item) => item.title)).toEqual(['First', 'Other', 'Second', 'Third']);
+    expect(stored[0]!.id).toBe('e-1');
+    expect(new Set(stored.map((item) => item.id)).size).toBe(4);
+  });
+
+  it.each([
+    [
+      'a theme the app does not have',
+      { theme: 'purple', tamselStyle: { color: 'rose' } },
+      null,
+      '{"color":"rose"}',
+    ],
+    ['a style that is not a record', { theme: 'dark', tamselStyle: 7 }, 'dark', null],
+    [
+      'a style with members of its own',
+      { theme: 'light', tamselStyle: { eyes: 'wide', glow: 1 } },
+      'light',
+      '{"eyes":"wide"}',
+    ],
+  ])('with %s stores only what the app can use', async (_name, preferences, theme, style) => {
+    await openVault();
+    await applyDataExport(
+      parseDataExport(exportFile({ includes: { preferences: true } }, { preferences })),
+    );
+    expect(readStoredText(storageKeys.theme)).toBe(theme);
+    expect(readStoredText(storageKeys.tamselStyle)).toBe(style);
+  });
+
+  it('never stores a key that came inside a profile', async () => {
+    await openVault();
+    const aiPrefs = {
+      setupCompleted: true,
+      cloud: { vendor: 'openai', apiKey: 'sk-legacy-secret' },
+      cloudProviders: [{ id: 'p-1', vendor: 'openai', label: 'OpenAI', apiKey: 'sk-secret' }],
+      localProviders: [{ id: 'p-2', kind: 'ollama', model: 'llama3', label: 'Here', apiKey: 'x' }],
+    };
+    await applyDataExport(parseDataExport(exportFile({}, { aiPrefs })));
+    const stored = readStoredText(storageKeys.aiPrefs)!;
+    expect(stored).not.toContain('apiKey');
+    expect(stored).not.toContain('secret');
+    expect(JSON.parse(stored)).toMatchObject({
+      setupCompleted: true,
+      cloudProviders: [
+        { id: 'p-1', vendor: 'openai', label: 'OpenAI', keyMasked: 'saved separately' },
+      ],
+      localProviders: [{ id: 'p-2', kind: 'ollama', model: 'llama3', label: 'Here' }],
+    });
+  });
+});
+
 describe('a round trip of a rich workspace', () => {
   it('export, delete, import gives back every stored value', async () => {
     const host = await openVault();

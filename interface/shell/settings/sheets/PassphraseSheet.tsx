@@ -56,7 +56,8 @@ function PassphraseForm({
           secret
           commitOnEnter
           onCommit={submit}
-          maxLength={256}
+          // A passphrase is used whole, however long: a silent cut would lock the backup away.
+          maxLength={Number.POSITIVE_INFINITY}
         />
         <p className="q-sheet__hint">Use at least 8 characters.</p>
       </div>
