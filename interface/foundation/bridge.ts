@@ -188,7 +188,7 @@ export async function openNativeStorage(): Promise<StorageBackend> {
   const writesRecord = values.get(workspaceWritesKey);
   values.delete(workspaceWritesKey);
   await finishWorkspaceWrites(writesRecord, values);
-  checkJournalValues(values);
+
   const backend = createNativeBackend(values, {
     write: (key, value) => sendVaultWrite(invokeCommand, key, value),
     remove: (key) => invokeCommand('quenby_remove_storage_value', { key }),

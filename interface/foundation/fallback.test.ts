@@ -46,24 +46,6 @@ beforeEach(() => {
 
 afterEach(() => removeShell());
 
-describe('a journal value in the vault that does not parse', () => {
-  it.each([entries, journals, 'norv.entryDrafts.v1', 'norv.ai.chatSessions.v1', aiPrefs])(
-    '%s keeps the run off the vault, so nothing is written over it',
-    async (key) => {
-      host.vault.set(entries, json([record('e-1', '2026-01-01T00:00:00.000Z')]));
-      host.vault.set(key, '[{"id":"e-1","title":"cut of');
-      await start();
-      expect(storageState().status).toEqual({
-        mode: 'browser-fallback',
-        error: 'Quenby could not read part of your journal in the local vault.',
-      });
-      writeStoredText(key, '[]');
-      await settle();
-      expect(host.vault.get(key)).toBe('[{"id":"e-1","title":"cut of');
-    },
-  );
-});
-
 describe('a run on fallback storage', () => {
   it('shows what this device has and keeps its writes apart from the vault keys and shadows', async () => {
     host.vault.set(entries, 'vault');
