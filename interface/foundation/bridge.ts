@@ -134,22 +134,16 @@ export function assembleBridge(
   };
 }
 
-// The values that hold what the user wrote. One that does not parse is not "nothing stored":
-// read as absent, the first start's samples or an empty list would later be written over it.
-const journalValueKeys = [
-  storageKeys.journals,
-  storageKeys.entries,
-  storageKeys.entryDrafts,
-  storageKeys.aiChatSessions,
-  storageKeys.aiPrefs,
-];
-// Read by the journal store before the first screen: their parse is handed to it.
-const readAtStart: ReadonlySet<string> = new Set([storageKeys.journals, storageKeys.entries]);
+// The lists that hold what the user wrote, read by the journal store before the first screen.
+// One that does not parse is not "nothing stored": read as absent, the first start's samples or
+// an empty list would later be written over it. The run stays off the vault instead, and the
+// parse made here is handed to the journal store, so a long journal is not parsed twice.
+const journalValueKeys = [storageKeys.journals, storageKeys.entries];
 
 export const unreadableJournalSentence =
   'Quenby could not read part of your journal in the local vault.';
 
-/** Fails, so this run stays off the vault, when a journal value does not parse. */
+/** Fails, so this run stays off the vault, when a journal list does not parse. */
 function checkJournalValues(values: ReadonlyMap<string, string>): void {
   for (const key of journalValueKeys) {
     const text = values.get(key);
@@ -160,7 +154,7 @@ function checkJournalValues(values: ReadonlyMap<string, string>): void {
     } catch {
       throw new Error(unreadableJournalSentence);
     }
-    if (readAtStart.has(key)) keepStartupParse(key, text, value);
+    keepStartupParse(key, text, value);
   }
 }
 
@@ -188,7 +182,7 @@ export async function openNativeStorage(): Promise<StorageBackend> {
   const writesRecord = values.get(workspaceWritesKey);
   values.delete(workspaceWritesKey);
   await finishWorkspaceWrites(writesRecord, values);
-
+  checkJournalValues(values);
   const backend = createNativeBackend(values, {
     write: (key, value) => sendVaultWrite(invokeCommand, key, value),
     remove: (key) => invokeCommand('quenby_remove_storage_value', { key }),

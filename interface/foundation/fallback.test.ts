@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { buildBridge } from './bridge';
 import { keptKey } from './kept-run';
 import { addKeptRun, discardKeptRun, retryVault } from './recovery';
-import { readStoredText, removeStoredValue, writeStoredText } from './storage';
+import { readStoredJson, readStoredText, removeStoredValue, writeStoredText } from './storage';
 import { storageState } from './storage-state';
 import { shadowMarkerKey } from './storage-keys';
 import { FakeHost, removeShell, settle } from './testing/fake-host';
@@ -45,6 +45,32 @@ beforeEach(() => {
 });
 
 afterEach(() => removeShell());
+
+describe('a journal list in the vault that does not parse', () => {
+  const cut = '[{"id":"e-1","title":"cut of';
+  it.each([
+    { key: entries, text: cut, fallback: true },
+    { key: journals, text: '[{"id":"j-1"', fallback: true },
+    { key: entries, text: json([record('e-2', '2026-02-01T00:00:00.000Z')]), fallback: false },
+  ])('$key holding $text: off the vault $fallback, nothing written over it', async (row) => {
+    host.vault.set(row.key, row.text);
+    await start();
+    if (!row.fallback) {
+      expect(storageState().status).toEqual({ mode: 'native' });
+      expect(readStoredJson(row.key, null)).toEqual(JSON.parse(row.text));
+      return;
+    }
+    expect(storageState().status).toEqual({
+      mode: 'browser-fallback',
+      error: 'Quenby could not read part of your journal in the local vault.',
+    });
+    writeStoredText(row.key, '[]');
+    await settle();
+    expect(host.vault.get(row.key)).toBe(row.text);
+    // "Try again" reads the vault again and finds the same.
+    expect(await retryVault()).toMatchObject({ mode: 'browser-fallback' });
+  });
+});
 
 describe('a run on fallback storage', () => {
   it('shows what this device has and keeps its writes apart from the vault keys and shadows', async () => {

@@ -14,7 +14,8 @@ import { preferenceKeys, shadowMarkerKey, startupReadKeys } from './storage-keys
 import { workspaceWritesKey } from './workspace-write';
 import { FakeHost, refuseLocalValuesOver, removeShell, settle } from './testing/fake-host';
 
-const entries = 'norv.entries.v1';
+// A body list read at start-up that nothing parse-checks before the first screen.
+const drafts = 'norv.entryDrafts.v1';
 const theme = 'norv.theme';
 const marker = (key: string) => localStorage.getItem(shadowMarkerKey(key));
 
@@ -50,20 +51,20 @@ describe('start-up and migration', () => {
     ]);
     expect(startupReadKeys).toHaveLength(11);
     expect(startupReadKeys).not.toContain('norv.ai.cloudProviderSecrets.v1');
-    expect(readStoredText(entries)).toBeNull();
+    expect(readStoredText(drafts)).toBeNull();
   });
 
   it('moves a browser-preview value into the vault and then drops the local copy', async () => {
-    localStorage.setItem(entries, '[1]');
+    localStorage.setItem(drafts, '[1]');
     host.hold = true;
     await start();
-    expect(readStoredText(entries)).toBe('[1]');
-    expect(host.writes()).toEqual([`${entries}=[1]`]);
-    expect(localStorage.getItem(entries)).toBe('[1]');
+    expect(readStoredText(drafts)).toBe('[1]');
+    expect(host.writes()).toEqual([`${drafts}=[1]`]);
+    expect(localStorage.getItem(drafts)).toBe('[1]');
     await host.release();
-    expect(host.vault.get(entries)).toBe('[1]');
-    expect(localStorage.getItem(entries)).toBeNull();
-    expect(marker(entries)).toBeNull();
+    expect(host.vault.get(drafts)).toBe('[1]');
+    expect(localStorage.getItem(drafts)).toBeNull();
+    expect(marker(drafts)).toBeNull();
   });
 
   it.each([
@@ -72,18 +73,18 @@ describe('start-up and migration', () => {
       name: 'a marker makes the local copy win',
       marked: true,
       expected: 'local',
-      written: [`${entries}=local`],
+      written: [`${drafts}=local`],
     },
   ])('$name', async ({ marked, expected, written }) => {
-    host.vault.set(entries, 'vault');
-    localStorage.setItem(entries, 'local');
-    if (marked) localStorage.setItem(shadowMarkerKey(entries), '1');
+    host.vault.set(drafts, 'vault');
+    localStorage.setItem(drafts, 'local');
+    if (marked) localStorage.setItem(shadowMarkerKey(drafts), '1');
     await start();
-    expect(readStoredText(entries)).toBe(expected);
+    expect(readStoredText(drafts)).toBe(expected);
     expect(host.writes()).toEqual(written);
-    expect(host.vault.get(entries)).toBe(expected);
+    expect(host.vault.get(drafts)).toBe(expected);
     // Unmarked local text is left where it is; a marked one is cleaned up once stored.
-    expect(localStorage.getItem(entries)).toBe(marked ? null : 'local');
+    expect(localStorage.getItem(drafts)).toBe(marked ? null : 'local');
   });
 
   it('keeps the device-local theme in local storage after moving it into the vault', async () => {
@@ -98,108 +99,108 @@ describe('start-up and migration', () => {
   });
 
   it('keeps the local value for the run when a migration write fails, and retries next start', async () => {
-    localStorage.setItem(entries, '[2]');
+    localStorage.setItem(drafts, '[2]');
     host.failures.set(
       'quenby_write_storage_value',
       'Quenby could not save that local vault value.',
     );
     await start();
-    expect(readStoredText(entries)).toBe('[2]');
+    expect(readStoredText(drafts)).toBe('[2]');
     expect(warn).toHaveBeenCalledWith(
       'Quenby could not finish desktop storage migration.',
       'Quenby could not save that local vault value.',
     );
     host.failures.clear();
     await start();
-    expect(host.vault.get(entries)).toBe('[2]');
-    expect(localStorage.getItem(entries)).toBeNull();
+    expect(host.vault.get(drafts)).toBe('[2]');
+    expect(localStorage.getItem(drafts)).toBeNull();
   });
 });
 
 describe('native writes', () => {
   it('reverts reads after a failed write, and the shadow brings the text back at the next start', async () => {
-    host.vault.set(entries, 'old');
+    host.vault.set(drafts, 'old');
     await start();
     host.failures.set(
       'quenby_write_storage_value',
       'Quenby could not save that local vault value.',
     );
-    writeStoredText(entries, 'new');
-    expect(readStoredText(entries)).toBe('new');
+    writeStoredText(drafts, 'new');
+    expect(readStoredText(drafts)).toBe('new');
     await settle();
-    expect(readStoredText(entries)).toBe('old');
-    expect(localStorage.getItem(entries)).toBe('new');
-    expect(marker(entries)).toBe('1');
+    expect(readStoredText(drafts)).toBe('old');
+    expect(localStorage.getItem(drafts)).toBe('new');
+    expect(marker(drafts)).toBe('1');
 
     host.failures.clear();
     await start();
-    expect(readStoredText(entries)).toBe('new');
-    expect(host.vault.get(entries)).toBe('new');
-    expect(marker(entries)).toBeNull();
+    expect(readStoredText(drafts)).toBe('new');
+    expect(host.vault.get(drafts)).toBe('new');
+    expect(marker(drafts)).toBeNull();
   });
 
   it('keeps the shadow newest through three quick writes and ends with the newest in the vault', async () => {
     await start();
     host.hold = true;
-    writeStoredText(entries, 'a');
-    writeStoredText(entries, 'b');
-    writeStoredText(entries, 'c');
-    expect(readStoredText(entries)).toBe('c');
-    expect(localStorage.getItem(entries)).toBe('c');
+    writeStoredText(drafts, 'a');
+    writeStoredText(drafts, 'b');
+    writeStoredText(drafts, 'c');
+    expect(readStoredText(drafts)).toBe('c');
+    expect(localStorage.getItem(drafts)).toBe('c');
     await settle();
     // One command in flight; the later two are folded into the next.
-    expect(host.writes()).toEqual([`${entries}=a`]);
+    expect(host.writes()).toEqual([`${drafts}=a`]);
 
     await host.release();
-    expect(host.vault.get(entries)).toBe('a');
-    expect(localStorage.getItem(entries)).toBe('c');
-    expect(marker(entries)).toBe('1');
-    expect(host.writes()).toEqual([`${entries}=a`, `${entries}=c`]);
+    expect(host.vault.get(drafts)).toBe('a');
+    expect(localStorage.getItem(drafts)).toBe('c');
+    expect(marker(drafts)).toBe('1');
+    expect(host.writes()).toEqual([`${drafts}=a`, `${drafts}=c`]);
 
     await host.release();
-    expect(host.vault.get(entries)).toBe('c');
-    expect(localStorage.getItem(entries)).toBeNull();
-    expect(marker(entries)).toBeNull();
+    expect(host.vault.get(drafts)).toBe('c');
+    expect(localStorage.getItem(drafts)).toBeNull();
+    expect(marker(drafts)).toBeNull();
   });
 
   it('keeps the later text when an earlier write fails while a later one is waiting', async () => {
-    host.vault.set(entries, 'old');
+    host.vault.set(drafts, 'old');
     await start();
     host.hold = true;
-    writeStoredText(entries, 'first');
-    writeStoredText(entries, 'second');
+    writeStoredText(drafts, 'first');
+    writeStoredText(drafts, 'second');
     await host.release('Quenby could not save that local vault value.');
-    expect(readStoredText(entries)).toBe('second');
+    expect(readStoredText(drafts)).toBe('second');
     await host.release();
-    expect(host.vault.get(entries)).toBe('second');
-    expect(readStoredText(entries)).toBe('second');
+    expect(host.vault.get(drafts)).toBe('second');
+    expect(readStoredText(drafts)).toBe('second');
   });
 
   it('restores and shadows the value when a removal fails', async () => {
-    host.vault.set(entries, 'kept');
+    host.vault.set(drafts, 'kept');
     await start();
     host.failures.set(
       'quenby_remove_storage_value',
       'Quenby could not remove that local vault value.',
     );
-    removeStoredValue(entries);
-    expect(readStoredText(entries)).toBeNull();
+    removeStoredValue(drafts);
+    expect(readStoredText(drafts)).toBeNull();
     await settle();
-    expect(readStoredText(entries)).toBe('kept');
-    expect(localStorage.getItem(entries)).toBe('kept');
-    expect(marker(entries)).toBe('1');
+    expect(readStoredText(drafts)).toBe('kept');
+    expect(localStorage.getItem(drafts)).toBe('kept');
+    expect(marker(drafts)).toBe('1');
   });
 
   it('applies a write followed by a removal in order', async () => {
     await start();
     host.hold = true;
-    writeStoredText(entries, 'x');
-    removeStoredValue(entries);
+    writeStoredText(drafts, 'x');
+    removeStoredValue(drafts);
     await host.release();
     await host.release();
-    expect(host.vault.has(entries)).toBe(false);
-    expect(readStoredText(entries)).toBeNull();
-    expect(localStorage.getItem(entries)).toBeNull();
+    expect(host.vault.has(drafts)).toBe(false);
+    expect(readStoredText(drafts)).toBeNull();
+    expect(localStorage.getItem(drafts)).toBeNull();
   });
 
   it('clears a group key by key in the group order', async () => {
@@ -230,21 +231,21 @@ describe('a local storage that refuses large values', () => {
     { name: 'both confirmed', ending: 'confirmed', vault: large },
     { name: 'host killed before answering', ending: 'killed', vault: 'old' },
   ])('never lets an older shadow outlive a newer write: $name', async ({ ending, vault }) => {
-    host.vault.set(entries, 'old');
+    host.vault.set(drafts, 'old');
     await start();
     refuseLocalValuesOver(100);
     host.hold = true;
-    writeStoredText(entries, 'small');
-    expect(marker(entries)).toBe('1');
-    writeStoredText(entries, large);
+    writeStoredText(drafts, 'small');
+    expect(marker(drafts)).toBe('1');
+    writeStoredText(drafts, large);
     // The older shadow is gone with its marker, and the loss of the shadow is logged.
-    expect(localStorage.getItem(entries)).toBeNull();
-    expect(marker(entries)).toBeNull();
+    expect(localStorage.getItem(drafts)).toBeNull();
+    expect(marker(drafts)).toBeNull();
     expect(warn).toHaveBeenCalledWith(
       expect.stringContaining('could not keep a local copy'),
-      entries,
+      drafts,
     );
-    expect(readStoredText(entries)).toBe(large);
+    expect(readStoredText(drafts)).toBe(large);
 
     if (ending === 'confirmed') {
       await host.release();
@@ -256,19 +257,19 @@ describe('a local storage that refuses large values', () => {
     }
     const writtenBefore = host.writes().length;
     await start();
-    expect(readStoredText(entries)).toBe(vault);
-    expect(host.vault.get(entries)).toBe(vault);
+    expect(readStoredText(drafts)).toBe(vault);
+    expect(host.vault.get(drafts)).toBe(vault);
     expect(host.writes().slice(writtenBefore)).toEqual([]);
   });
 
   it('says when a write is stored for good, following writes folded together', async () => {
     await start();
     host.hold = true;
-    writeStoredText(entries, 'a');
-    const first = whenStored(entries);
-    writeStoredText(entries, 'b');
-    writeStoredText(entries, 'c');
-    const newest = whenStored(entries);
+    writeStoredText(drafts, 'a');
+    const first = whenStored(drafts);
+    writeStoredText(drafts, 'b');
+    writeStoredText(drafts, 'c');
+    const newest = whenStored(drafts);
     const outcomes: boolean[] = [];
     void newest.then((stored) => outcomes.push(stored));
     await host.release();
@@ -277,7 +278,7 @@ describe('a local storage that refuses large values', () => {
     await host.release('Quenby could not save that local vault value.');
     expect(await newest).toBe(false);
     // Settled: asking again answers with the newest outcome at once.
-    expect(await whenStored(entries)).toBe(false);
+    expect(await whenStored(drafts)).toBe(false);
     expect(await whenStored('norv.profile.v1')).toBe(true);
   });
 
@@ -341,10 +342,10 @@ describe('a local storage that refuses large values', () => {
       removeShell();
     }
     refuseLocalValuesOver(100);
-    writeStoredText(entries, 'fits');
-    expect(await whenStored(entries)).toBe(true);
-    writeStoredText(entries, large);
-    expect(await whenStored(entries)).toBe(false);
+    writeStoredText(drafts, 'fits');
+    expect(await whenStored(drafts)).toBe(true);
+    writeStoredText(drafts, large);
+    expect(await whenStored(drafts)).toBe(false);
   });
 });
 
@@ -357,8 +358,8 @@ describe('readStoredJson', () => {
     { text: '[1,2]', expected: [1, 2] },
   ])('reads $text as $expected', ({ text, expected }) => {
     removeShell();
-    if (text !== null) localStorage.setItem(entries, text);
-    expect(readStoredJson(entries, 'fallback')).toEqual(expected);
+    if (text !== null) localStorage.setItem(drafts, text);
+    expect(readStoredJson(drafts, 'fallback')).toEqual(expected);
   });
 });
 
@@ -367,9 +368,9 @@ describe('outside the shell', () => {
     removeShell();
     expect(await buildBridge()).toBeNull();
     expect(window.quenbyDesktop).toBeUndefined();
-    writeStoredText(entries, 'local');
-    expect(localStorage.getItem(entries)).toBe('local');
-    expect(marker(entries)).toBeNull();
-    expect(readStoredText(entries)).toBe('local');
+    writeStoredText(drafts, 'local');
+    expect(localStorage.getItem(drafts)).toBe('local');
+    expect(marker(drafts)).toBeNull();
+    expect(readStoredText(drafts)).toBe('local');
   });
 });

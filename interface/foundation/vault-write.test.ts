@@ -14,7 +14,7 @@ beforeEach(async () => {
   localStorage.clear();
   warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
   host = new FakeHost();
-  host.vault.set(entries, 'older');
+  host.vault.set(entries, '"older"');
   host.install();
   await buildBridge();
   await settle();
@@ -58,10 +58,10 @@ describe('writing a long value in parts', () => {
     writeStoredText(entries, long);
     await expect(whenStored(entries)).resolves.toBe(false);
     expect(writeCalls().map((call) => call.part)).toEqual([0, 1]);
-    expect(host.vault.get(entries)).toBe('older');
+    expect(host.vault.get(entries)).toBe('"older"');
     expect(warn).toHaveBeenCalledWith('Quenby could not save to the native vault.', sentence);
     // This run goes on with the value the vault holds.
-    expect(readStoredText(entries)).toBe('older');
+    expect(readStoredText(entries)).toBe('"older"');
 
     // The next write starts a new upload and lands whole.
     host.failWhen = null;

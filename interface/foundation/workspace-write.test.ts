@@ -1,5 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { buildBridge } from './bridge';
+import { sweepPictures } from './pictures';
+import { resetPictureHoldsForTests } from './pictures/picture-holds';
 import { readStoredText } from './storage';
 import { shadowMarkerKey } from './storage-keys';
 import { FakeHost, removeShell, settle } from './testing/fake-host';
@@ -56,6 +58,7 @@ const after = { [entries]: '["new entry"]', [chats]: '["new chat"]', [picture]: 
 beforeEach(() => {
   localStorage.clear();
   resetWorkspaceWritesForTests();
+  resetPictureHoldsForTests();
   host = new FakeHost();
   for (const [key, text] of Object.entries(before)) host.vault.set(key, text);
   vi.spyOn(console, 'warn').mockImplementation(() => {});
@@ -165,5 +168,77 @@ describe('a workspace change', () => {
       `Quenby did not hear back from the local vault in time. ${putBackAtNextStart}`,
     );
     expect(putBackOffer()).toBeNull();
+  });
+});
+
+describe('a workspace change with pictures', () => {
+  const hash = (digit: string) => digit.repeat(64);
+  const key = (digit: string) => `norv.picture.${hash(digit)}`;
+  const body = (digit: string) => `["<img src=\\"quenby-picture:${hash(digit)}\\">"]`;
+  // The old workspace refers to picture a; the file brings b (new) and a copy of c (held).
+  const pictures = () => [...host.vault.keys()].filter((k) => k.startsWith('norv.picture.')).sort();
+  const restoreWithPictures: WorkspaceWrite[] = [
+    { key: key('b'), text: 'data:image/png;base64,Yg==' },
+    { key: key('c'), text: 'data:image/png;base64,Yw==' },
+    { key: entries, text: body('b') },
+    { key: chats, text: '["new chat"]' },
+  ];
+
+  beforeEach(() => {
+    host.vault.set(entries, body('a'));
+    host.vault.set(key('a'), 'data:image/png;base64,YQ==');
+    host.vault.set(key('c'), 'data:image/png;base64,Yw==');
+  });
+
+  it('never loses a picture the workspace from before refers to, and puts it back whole', async () => {
+    await start();
+    const id = await writeWorkspace(restoreWithPictures, 'restore');
+    // A picture the vault held already is the same picture: neither copied nor written again.
+    expect(host.writes().filter((write) => write.startsWith(key('c')))).toEqual([]);
+    // Nothing stored refers to a or c now, but the copy still needs a: the sweep keeps it, through
+    // a restart too.
+    await start();
+    expect(await sweepPictures()).toBe(1);
+    expect(pictures()).toEqual([key('a'), key('b')]);
+
+    await putBackWorkspace(id);
+    expect(host.vault.get(entries)).toBe(body('a'));
+    await settle();
+    expect(await sweepPictures()).toBe(1);
+    expect(pictures()).toEqual([key('a')]);
+  });
+
+  it.each([
+    { name: 'refused at a body', refuse: entries },
+    { name: 'refused at the new picture', refuse: key('b') },
+  ])('$name: the new picture goes, the old workspace stays whole', async ({ refuse }) => {
+    await start();
+    let refused = false;
+    host.failWhen = (command, args) => {
+      if (refused || command !== 'quenby_write_storage_value' || args.key !== refuse) return;
+      refused = true;
+      return refusal;
+    };
+    await expect(writeWorkspace(restoreWithPictures, 'restore')).rejects.toThrow(putBackAtOnce);
+    expect(host.vault.get(entries)).toBe(body('a'));
+    expect(pictures()).toEqual([key('a'), key('c')]);
+  });
+
+  it('dies after the new picture: the next start removes it with the rest of the change', async () => {
+    await start();
+    host.failWhen = (command, args) => {
+      if (command === 'quenby_write_storage_value' && args.key === entries) host.hold = true;
+      return undefined;
+    };
+    void writeWorkspace(restoreWithPictures, 'restore');
+    await vi.waitFor(() => expect(host.held.length).toBeGreaterThan(0));
+    expect(pictures()).toContain(key('b'));
+    host.failWhen = null;
+    host.hold = false;
+    host.held.length = 0;
+
+    await start();
+    expect(host.vault.get(entries)).toBe(body('a'));
+    expect(pictures()).toEqual([key('a'), key('c')]);
   });
 });

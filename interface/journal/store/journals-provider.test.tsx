@@ -45,12 +45,14 @@ describe('starting', () => {
 
   it.each([
     ['an empty text', '', 7],
-    ['unreadable JSON', '[{', 7],
+    // Never samples over a list that does not parse: it stays as it is.
+    ['unreadable JSON', '[{', 0],
     ['an empty list', '[]', 0],
     ['a value that is not a list', '{"a":1}', 0],
   ])('starts from %s with %i entries', (_, text, count) => {
     localStorage.setItem(entriesKey, text);
     expect(start().result.current.entries).toHaveLength(count);
+    if (text === '[{') expect(localStorage.getItem(entriesKey)).toBe(text);
   });
 
   it('stores the repaired lists right away', () => {

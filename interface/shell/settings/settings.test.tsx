@@ -117,7 +117,8 @@ describe('the Profile tab', () => {
     fireEvent.keyDown(field, { key: 'a', ctrlKey: true });
     typeText(field, '  Tide house  ');
     fireEvent.click(button('Save'));
-    expect(statusLine().textContent).toBe('Saved on this device.');
+    // "Saved" only once storage has the name.
+    await waitFor(() => expect(statusLine().textContent).toBe('Saved on this device.'));
     expect(stored('norv.profile.v1')).toMatchObject({ name: 'Tide house' });
     expect(screen.getByText('T')).toBeTruthy();
 
