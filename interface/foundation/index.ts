@@ -22,6 +22,7 @@ export {
   vaultAnswerLimitMs,
   vaultTimeoutSentence,
   whenStored,
+  withinAnswerLimit,
   writeStoredJson,
   writeStoredText,
   type Confirmation,

@@ -113,6 +113,18 @@ export const vaultAnswerLimitMs = 30_000;
 
 export const vaultTimeoutSentence = 'Quenby did not hear back from the local vault in time.';
 
+/** `promise`, failing with the time-out sentence once `limitMs` has passed without an answer. */
+export function withinAnswerLimit<T>(
+  promise: Promise<T>,
+  limitMs = vaultAnswerLimitMs,
+): Promise<T> {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const late = new Promise<never>((_, reject) => {
+    timer = setTimeout(() => reject(new Error(vaultTimeoutSentence)), limitMs);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 /** Whether every change of a set reached the vault; when not, the first reason and which did not. */
 export type Confirmation =
   { ok: true } | { ok: false; reason: string; unconfirmed: string[]; timedOut: boolean };

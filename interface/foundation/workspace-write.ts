@@ -42,7 +42,7 @@ import {
   readStoredText,
   removeStoredValue,
   vaultAnswerLimitMs,
-  vaultTimeoutSentence,
+  withinAnswerLimit as withinLimit,
   writeStoredText,
 } from './storage';
 import { deviceLocalKeys, shadowMarkerKey, startupReadKeys } from './storage-keys';
@@ -97,14 +97,6 @@ interface VaultAccess {
   write(key: string, text: string): Promise<void>;
   remove(key: string): Promise<void>;
   pictureKeys(): Promise<string[]>;
-}
-
-function withinLimit<T>(promise: Promise<T>, limitMs: number): Promise<T> {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const late = new Promise<never>((_, reject) => {
-    timer = setTimeout(() => reject(new Error(vaultTimeoutSentence)), limitMs);
-  });
-  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
 function vaultAccess(limitMs: number): VaultAccess {

@@ -11,7 +11,7 @@ import {
   preferenceKeys,
   storageKeys,
   vaultAnswerLimitMs,
-  vaultTimeoutSentence,
+  withinAnswerLimit as withinLimit,
   writeStoredJson,
   type StorageGroup,
 } from '../../foundation';
@@ -55,15 +55,6 @@ export function changedSentence(done: readonly string[]): string {
   const list = done.length === 1 ? done[0] : `${done.slice(0, -1).join(', ')} and ${done.at(-1)}`;
   // Every part is named in the plural.
   return `Only ${list} were removed.`;
-}
-
-/** Gives the key store at most the host's own time limit to answer. */
-function withinLimit<T>(promise: Promise<T>, limitMs: number): Promise<T> {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const late = new Promise<never>((_, reject) => {
-    timer = setTimeout(() => reject(new Error(vaultTimeoutSentence)), limitMs);
-  });
-  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
 /** Empties the AI request log; no change when no preferences record is stored. */
