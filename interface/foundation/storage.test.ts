@@ -285,34 +285,34 @@ describe('a local storage that refuses large values', () => {
   it('holds uploads but not the shadow; a page closed while held keeps the write', async () => {
     await start();
     host.hold = true;
-    writeStoredText(entries, 'a');
+    writeStoredText(drafts, 'a');
     const release = holdVaultWrites();
-    writeStoredText(entries, 'b');
-    writeStoredText(entries, 'c');
+    writeStoredText(drafts, 'b');
+    writeStoredText(drafts, 'c');
     await host.release();
     await settle();
     // 'a' was already on its way; the later writes wait for the hold, in memory and shadowed.
-    expect(host.writes()).toEqual([`${entries}=a`]);
-    expect(readStoredText(entries)).toBe('c');
-    expect([localStorage.getItem(entries), marker(entries)]).toEqual(['c', '1']);
+    expect(host.writes()).toEqual([`${drafts}=a`]);
+    expect(readStoredText(drafts)).toBe('c');
+    expect([localStorage.getItem(drafts), marker(drafts)]).toEqual(['c', '1']);
     let stored: boolean | undefined;
-    void whenStored(entries).then((value) => (stored = value));
+    void whenStored(drafts).then((value) => (stored = value));
     await settle();
     expect(stored).toBeUndefined();
 
     release();
     release();
     await host.release();
-    expect(host.writes()).toEqual([`${entries}=a`, `${entries}=c`]);
+    expect(host.writes()).toEqual([`${drafts}=a`, `${drafts}=c`]);
     expect(stored).toBe(true);
 
     // Closed before release: the next start writes the shadow to the vault.
     holdVaultWrites();
-    writeStoredText(entries, 'd');
+    writeStoredText(drafts, 'd');
     host.hold = false;
     await start();
-    expect(host.vault.get(entries)).toBe('d');
-    expect(readStoredText(entries)).toBe('d');
+    expect(host.vault.get(drafts)).toBe('d');
+    expect(readStoredText(drafts)).toBe('d');
   });
 
   it('lets held writes go once the hold has lasted its limit', async () => {
@@ -320,15 +320,15 @@ describe('a local storage that refuses large values', () => {
     vi.useFakeTimers();
     try {
       holdVaultWrites();
-      writeStoredText(entries, 'late');
+      writeStoredText(drafts, 'late');
       await vi.advanceTimersByTimeAsync(writeHoldLimitMs - 1);
-      expect(host.vault.has(entries)).toBe(false);
+      expect(host.vault.has(drafts)).toBe(false);
       await vi.advanceTimersByTimeAsync(1);
     } finally {
       vi.useRealTimers();
     }
     await settle();
-    expect(host.vault.get(entries)).toBe('late');
+    expect(host.vault.get(drafts)).toBe('late');
   });
 
   it.each([
