@@ -3,6 +3,9 @@
 # method, in a private D-Bus session with its own keyring and data folder: a dead key and a letter
 # make one accented letter in the title, and so does a compose sequence, kept in the draft; after Tab the keys go to the body and
 # none lands in the title. The draft is read back from the vault through serve mode.
+# Then an entry with unsaved changes: the sidebar's way out asks Stay / Discard / Save and each
+# answer does what it says, and the close button asks through the web view's leave confirmation
+# (Stay on Page keeps the window, Leave Page closes it); the vault holds only what was saved.
 #   --measure-idle   also reports the CPU time the window spends in 5 s of idling with the title
 #                    active, just after typing and after a longer pause (figures to compare, not
 #                    checks).
@@ -69,13 +72,20 @@ vault_command quenby_write_storage_value '{"key":"norv.aiPrefs","value":"{\"setu
 stop_serve
 
 # --- The window ----------------------------------------------------------------------------------
-QUENBY_REPORT_FIRST_SCREEN=1 "$program" >"$shots/window.out" 2>"$shots/window.log" &
-pid=$!
-for _ in $(seq 1 600); do
-  grep -aq '^QUENBY_FIRST_SCREEN ' "$shots/window.log" && break
-  kill -0 "$pid" 2>/dev/null || { cat "$shots/window.log" >&2; fail "the program ended before its first screen"; }
-  sleep 0.1
-done
+# start_window REPORT [VARIABLE=VALUE...]: starts the window with those variables and waits for
+# its REPORT line (QUENBY_FIRST_SCREEN, or QUENBY_ROUTE_SCREEN after a route was asked for).
+start_window() {
+  local report="$1"
+  shift
+  env QUENBY_REPORT_FIRST_SCREEN=1 "$@" "$program" >"$shots/window.out" 2>"$shots/window.log" &
+  pid=$!
+  for _ in $(seq 1 600); do
+    grep -aq "^$report " "$shots/window.log" && break
+    kill -0 "$pid" 2>/dev/null || { cat "$shots/window.log" >&2; fail "the program ended before its screen showed"; }
+    sleep 0.1
+  done
+}
+start_window QUENBY_FIRST_SCREEN
 grep -a '^QUENBY_FIRST_SCREEN ' "$shots/window.log" | grep -q '"path":"/"' ||
   fail "the first screen is not home: $(grep -a '^QUENBY_FIRST_SCREEN ' "$shots/window.log")"
 
@@ -145,4 +155,111 @@ node -e '
   if (draft.title !== "áñü") fail(`the title is ${JSON.stringify(draft.title)}, not "áñü"`);
   if (!/body/.test(draft.body ?? "")) fail(`the body ${JSON.stringify(draft.body)} did not take the keys after Tab`);
 ' "$drafts"
+
+# --- An entry with unsaved changes asks before it is left ---------------------------------------
+start_serve
+first_entry="$(vault_command quenby_read_storage_values '{"keys":["norv.entries.v1"]}')"
+stop_serve
+# shellcheck disable=SC2016 # JavaScript, not shell, expands these.
+{ read -r entry_id; read -r entry_title; } < <(node -e '
+  const entry = JSON.parse(JSON.parse(process.argv[1])["norv.entries.v1"] ?? "[]")[0];
+  if (entry) console.log(`${entry.id}\n${entry.title}`);
+' "$first_entry")
+[ -n "${entry_id:-}" ] || fail "the vault holds no entry to open"
+
+# shellcheck disable=SC2046  # pkg-config's flags are meant to split into words
+gcc -O1 -o "$shots/close-request" "$root/scripts/support/close-request.c" $(pkg-config --cflags --libs x11)
+# Opens the window on the entry and waits until its screen is drawn.
+open_entry() {
+  start_window QUENBY_ROUTE_SCREEN QUENBY_REPORT_ROUTE="/entry/$entry_id"
+  grep -a '^QUENBY_ROUTE_SCREEN ' "$shots/window.log" | grep -qF "\"path\":\"/entry/$entry_id\"" ||
+    fail "the entry did not open: $(grep -a '^QUENBY_ROUTE_SCREEN ' "$shots/window.log" | head -c 300)"
+  window="$(xdotool search --onlyvisible --class com.wrenfield.quenby | head -n 1)"
+  [ -n "$window" ] || fail "no visible Quenby window"
+  xdotool windowfocus --sync "$window"
+  sleep 0.5
+}
+# Adds WORDS at the end of the entry's title (window-relative spots of the 1440×1000 screen's
+# window: the title, the header's "Journal" and "Save").
+edit_title() {
+  click_at 489 228
+  type_keys End
+  xdotool type --delay 40 "$1"
+  sleep 0.4
+}
+leave_by_journal() {
+  click_at 139 34
+  sleep 0.6
+}
+# The close button's request; "closes" waits for the program to end, "stays" checks that it has not.
+close_request() {
+  "$shots/close-request" "$window" || fail "the close request could not be sent"
+  sleep 2
+}
+expect_closed() {
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$1"
+  wait "$pid" || fail "the program ended with status $?"
+  pid=""
+}
+stored_title() {
+  start_serve
+  local answer
+  answer="$(vault_command quenby_read_storage_values '{"keys":["norv.entries.v1"]}')"
+  stop_serve
+  node -e '
+    const entries = JSON.parse(JSON.parse(process.argv[1])["norv.entries.v1"] ?? "[]");
+    console.log(entries.find((entry) => entry.id === process.argv[2])?.title ?? "");
+  ' "$answer" "$entry_id"
+}
+
+# Stay keeps the edit on screen (Save then stores it); Save & leave stores the next one and
+# leaves, so the close button then closes at once. The dialog's focus starts on Stay, then
+# Discard & leave, then Save & leave.
+open_entry
+edit_title " kept"
+leave_by_journal
+import -window root "$shots/leave-dialog.png"
+type_keys Escape
+click_at 1207 34
+sleep 1
+edit_title " saved"
+leave_by_journal
+type_keys Tab Tab Return
+sleep 1
+import -window root "$shots/saved-and-left.png"
+close_request
+expect_closed "the window stayed open after Save & leave: see build/window-input-test/saved-and-left.png"
+title_now="$(stored_title)"
+[ "$title_now" = "$entry_title kept saved" ] ||
+  fail "after Stay, Save and Save & leave the title is \"$title_now\", not \"$entry_title kept saved\""
+
+# Discard & leave stores nothing and leaves.
+open_entry
+edit_title " gone"
+leave_by_journal
+type_keys Tab Return
+sleep 1
+close_request
+expect_closed "the window stayed open after Discard & leave"
+
+# The close button with unsaved changes asks: Stay on Page (Escape) keeps the window, Leave Page
+# (the dialog's default) closes it without saving.
+open_entry
+edit_title " asked"
+close_request
+import -window root "$shots/close-asks.png"
+kill -0 "$pid" 2>/dev/null || fail "the window closed with unsaved changes without asking"
+type_keys Escape
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "Stay on Page closed the window"
+close_request
+type_keys Return
+expect_closed "Leave Page did not close the window: see build/window-input-test/close-asks.png"
+title_now="$(stored_title)"
+[ "$title_now" = "$entry_title kept saved" ] ||
+  fail "discarded edits reached the vault: the title is \"$title_now\""
 echo "window input test passed"
