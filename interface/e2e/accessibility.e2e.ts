@@ -1,5 +1,5 @@
-// Every screen, light and dark, through axe-core: serious and critical findings fail the run
-// unless they are listed below with the reason they stay.
+// Every screen and dialog, light and dark, and again in a small window (470 by 340, the smallest
+// window at twice the zoom), through axe-core: any serious or critical finding fails the run.
 import { writeFile, mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -25,19 +25,6 @@ interface Finding {
   help: string;
   targets: string[];
 }
-
-/**
- * Findings known and left for now: `screen` prefix and rule, with why. Each is reported, not
- * hidden: the run's report file lists them too.
- */
-const known: ReadonlyArray<{ screen: RegExp; rule: string; reason: string }> = [
-  {
-    screen: /^settings: Data \(dark\)/,
-    rule: 'color-contrast',
-    reason:
-      "The dark theme's destructive button: near-white text on a light red (the theme's own destructive colour pair) stays under 4.5:1.",
-  },
-];
 
 async function scan(page: Page, screen: string, into: Finding[]) {
   // Let entrance animations end, so colours are measured as they finally show.
@@ -128,12 +115,25 @@ async function settings(page: Page, scheme: string, into: Finding[]) {
     () => page.getByRole('button', { name: 'Delete data' }),
     'confirmation sheet',
   );
+  await sheet(
+    'Providers',
+    () => page.getByRole('button', { name: 'Setup help' }).first(),
+    'setup help',
+  );
+  await page.getByRole('tab', { name: 'Providers' }).click();
+  await page.getByRole('button', { name: 'Add Ollama' }).click();
+  await scan(page, `settings: Providers, local form (${scheme})`, into);
   await page.getByRole('tab', { name: 'Request History' }).click();
   await page.getByRole('button', { name: 'See sample entries' }).click();
   await sheet(
     'Request History',
-    () => page.getByRole('button', { name: 'View' }).first(),
+    () => page.getByRole('button', { name: /^View / }).first(),
     'request sheet',
+  );
+  await sheet(
+    'Request History',
+    () => page.getByRole('button', { name: 'Clear all', exact: true }),
+    'clear history question',
   );
 
   // The leave dialog, held up by a change not yet applied.
@@ -189,16 +189,41 @@ describe('accessibility of every screen', () => {
 
       await settings(page, scheme, findings);
 
+      // The same screens in the smallest window at twice the zoom: nothing scrolls sideways.
+      await page.setViewportSize({ width: 470, height: 340 });
+      for (const [route, name] of [
+        ['/', 'home'],
+        ['/new', 'new entry'],
+        ['/journal', 'journal'],
+        [`/entry/${entry!.id}`, 'entry'],
+        ['/chat', 'chat'],
+        ['/settings', 'settings'],
+      ] as const) {
+        await goInApp(page, route);
+        await page.getByRole('heading', { level: 1 }).first().waitFor({ state: 'attached' });
+        await scan(page, `${name} at 470×340 (${scheme})`, findings);
+        // What sticks out past the right edge of the page or the screen's column, if anything.
+        const sideways = await page.evaluate(() =>
+          [document.scrollingElement, document.querySelector('main')].flatMap((box) => {
+            if (!box || box.scrollWidth <= box.clientWidth) return [];
+            const edge = box.getBoundingClientRect().left + box.clientWidth;
+            const past = [...box.querySelectorAll('*')].find(
+              (element) => element.getBoundingClientRect().right > edge + 0.5,
+            );
+            return [
+              `${box.scrollWidth - box.clientWidth} px, ${past?.outerHTML.slice(0, 160) ?? ''}`,
+            ];
+          }),
+        );
+        expect(sideways, `${name} scrolls sideways`).toEqual([]);
+      }
+
       await mkdir(results, { recursive: true });
       await writeFile(
         path.join(results, `accessibility-${scheme}.json`),
         `${JSON.stringify(findings, null, 2)}\n`,
       );
-      const open = findings.filter(
-        (finding) =>
-          !known.some((entry) => entry.rule === finding.rule && entry.screen.test(finding.screen)),
-      );
-      expect(open).toEqual([]);
+      expect(findings).toEqual([]);
     },
     300_000,
   );
