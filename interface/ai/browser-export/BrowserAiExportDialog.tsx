@@ -49,6 +49,7 @@ export function BrowserAiExportDialog({
 
   return (
     <Dialog
+      lang="en"
       open={open}
       onOpenChange={(next) => {
         if (!next) onClose();

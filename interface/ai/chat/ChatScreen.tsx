@@ -67,7 +67,7 @@ export function ChatScreen(options: ChatScreenOptions) {
   const session = chat.active;
 
   return (
-    <div className="q-chat">
+    <div className="q-chat" lang="en">
       <header className="q-chat__header">
         <img className="q-chat-picture q-chat-picture--small" src="/tamsel.png" alt="" />
         <div>
@@ -243,6 +243,7 @@ export function ChatScreen(options: ChatScreenOptions) {
         onDownload={download}
       />
       <AlertDialog
+        lang="en"
         open={deleting !== null}
         onOpenChange={(open) => {
           if (!open) setDeleting(null);

@@ -40,6 +40,7 @@ export function ConsentDialog({
   if (!draft) return null;
   return (
     <Dialog
+      lang="en"
       open={open}
       onOpenChange={(next) => {
         if (!next) onCancel();

@@ -11,7 +11,7 @@ interface NudgeCardProps {
 /** One nudge (or the sentence a failure left) above Tamsel, to add to the entry or let go. */
 export function NudgeCard({ nudge, onDismiss, onAdd }: NudgeCardProps) {
   return (
-    <section className="q-nudge-card" role="status" aria-label="Tamsel's nudge">
+    <section className="q-nudge-card" role="status" aria-label="Tamsel's nudge" lang="en">
       <header className="q-nudge-card__header">
         <span className="q-nudge-card__label">
           {nudgeTexts.cardLabelPrefix}

@@ -43,7 +43,7 @@ function FeatureChip({ feature, helper, openMenu, onOpenMenu }: FeatureChipProps
   const [tip, setTip] = useState(false);
   return (
     <Tooltip content={chip.tooltip} side="bottom" open={tip && !open} onOpenChange={setTip}>
-      <span className="q-nudge-chip-anchor">
+      <span className="q-nudge-chip-anchor" lang="en">
         <PopoverPanel
           open={open}
           onOpenChange={(next) => onOpenMenu(next ? menu : openMenu === menu ? null : openMenu)}
@@ -56,7 +56,9 @@ function FeatureChip({ feature, helper, openMenu, onOpenMenu }: FeatureChipProps
             </button>
           }
         >
-          <NudgeStatusPanel helper={helper} />
+          <div lang="en">
+            <NudgeStatusPanel helper={helper} />
+          </div>
         </PopoverPanel>
       </span>
     </Tooltip>
@@ -86,8 +88,15 @@ export function NudgeHeader({
         />
       ))}
       {helper.enabled && !hidden && (
-        <Tooltip content={<span className="q-nudge-tip">{badge.tooltip}</span>} side="bottom">
-          <span className={`q-nudge-badge is-${helper.provider}`} tabIndex={0}>
+        <Tooltip
+          content={
+            <span className="q-nudge-tip" lang="en">
+              {badge.tooltip}
+            </span>
+          }
+          side="bottom"
+        >
+          <span className={`q-nudge-badge is-${helper.provider}`} tabIndex={0} lang="en">
             {helper.provider === 'local' && <ShieldCheck size={13} aria-hidden="true" />}
             <span className="q-nudge-badge__text">{badge.text}</span>
           </span>
@@ -97,6 +106,7 @@ export function NudgeHeader({
         <button
           type="button"
           className="q-nudge-eye"
+          lang="en"
           title={hidden ? nudgeTexts.show : nudgeTexts.hide}
           aria-label={hidden ? nudgeTexts.show : nudgeTexts.hide}
           onClick={onToggleHidden}

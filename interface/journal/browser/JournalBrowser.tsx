@@ -276,7 +276,7 @@ export function JournalBrowser() {
     selectedJournal === 'all' ? undefined : journals.find((item) => item.id === selectedJournal);
 
   return (
-    <div className="q-browser">
+    <div className="q-browser" lang="en">
       <JournalList
         journals={journals}
         counts={counts}

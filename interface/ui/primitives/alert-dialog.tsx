@@ -19,6 +19,8 @@ interface AlertDialogProps {
   secondaryLabel?: string;
   onSecondary?(): void;
   children?: ReactNode;
+  /** The language of the dialog's texts, where it differs from the page's. */
+  lang?: string;
 }
 
 /** Asks before something that cannot be undone; focus starts on the safe choice. */
@@ -35,6 +37,7 @@ export function AlertDialog({
   secondaryLabel,
   onSecondary,
   children,
+  lang,
 }: AlertDialogProps) {
   const returnFocus = useReturnFocus();
   return (
@@ -42,7 +45,11 @@ export function AlertDialog({
       {trigger && <Primitive.Trigger asChild>{trigger}</Primitive.Trigger>}
       <Primitive.Portal>
         <Primitive.Overlay className="q-overlay" />
-        <Primitive.Content {...returnFocus} className="q-dialog q-dialog--dialog q-dialog--alert">
+        <Primitive.Content
+          {...returnFocus}
+          lang={lang}
+          className="q-dialog q-dialog--dialog q-dialog--alert"
+        >
           <header className="q-dialog__header">
             <Primitive.Title className="q-dialog__title">{title}</Primitive.Title>
             <Primitive.Description className="q-dialog__description">

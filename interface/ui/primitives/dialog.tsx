@@ -15,6 +15,8 @@ interface DialogProps {
   /** `sheet` slides in from the right edge and fills the window's height. */
   variant?: 'dialog' | 'sheet';
   className?: string;
+  /** The language of the dialog's texts, where it differs from the page's. */
+  lang?: string;
   /** The accessible name of the close button; "Close" unless told. */
   closeLabel?: string;
 }
@@ -29,6 +31,7 @@ export function Dialog({
   children,
   variant = 'dialog',
   className,
+  lang,
   closeLabel = 'Close',
 }: DialogProps) {
   const returnFocus = useReturnFocus();
@@ -38,6 +41,7 @@ export function Dialog({
       <Primitive.Portal>
         <Primitive.Overlay className="q-overlay" />
         <Primitive.Content
+          lang={lang}
           {...returnFocus}
           className={`q-dialog q-dialog--${variant}${className ? ` ${className}` : ''}`}
           // Without a description, say so explicitly rather than point at nothing.

@@ -31,7 +31,7 @@ export function ChatCard() {
   const used = monthlyChatTokenUsage(prefs.requests);
   const share = usedShare(used, chat.monthlyTokenLimit);
   return (
-    <section className="q-chat-card" aria-labelledby={titleId}>
+    <section className="q-chat-card" aria-labelledby={titleId} lang="en">
       <header className="q-chat-card__header">
         <div>
           <h2 id={titleId} className="q-chat-card__title">

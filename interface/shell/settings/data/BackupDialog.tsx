@@ -22,6 +22,7 @@ export function BackupDialog({
 }: BackupDialogProps) {
   return (
     <Dialog
+      lang="en"
       open={open}
       onOpenChange={onOpenChange}
       title="Backup and restore"

@@ -118,7 +118,7 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
   };
 
   return (
-    <div className="q-data" aria-busy={busy}>
+    <div className="q-data" aria-busy={busy} lang="en">
       <DataOverview
         summary={snapshot.summary}
         inventory={snapshot.inventory}

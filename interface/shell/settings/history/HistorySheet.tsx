@@ -16,6 +16,7 @@ interface HistorySheetProps {
 export function HistorySheet({ record, now, onClose, onDelete }: HistorySheetProps) {
   return (
     <Dialog
+      lang="en"
       variant="sheet"
       open={record !== null}
       onOpenChange={(open) => !open && onClose()}

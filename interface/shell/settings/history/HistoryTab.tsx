@@ -49,7 +49,7 @@ export function HistoryTab() {
   };
 
   return (
-    <div className="q-history">
+    <div className="q-history" lang="en">
       <ul className="q-history__list">
         {requests.map((record) => (
           <HistoryLine
@@ -65,6 +65,7 @@ export function HistoryTab() {
           {texts.export}
         </button>
         <AlertDialog
+          lang="en"
           trigger={
             <button type="button" className="q-button q-button--quiet">
               <Trash2 size={15} strokeWidth={1.75} aria-hidden="true" />

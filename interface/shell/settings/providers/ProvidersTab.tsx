@@ -10,7 +10,7 @@ import './providers.css';
 export function ProvidersTab() {
   const results = useTestResults();
   return (
-    <div className="q-providers">
+    <div className="q-providers" lang="en">
       <LocalSection results={results} />
       <CloudSection results={results} />
     </div>

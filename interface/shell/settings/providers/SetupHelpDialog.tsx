@@ -12,6 +12,7 @@ export function SetupHelpDialog({ kind, open, onOpenChange }: SetupHelpDialogPro
   const help = setupHelp[kind];
   return (
     <Dialog
+      lang="en"
       open={open}
       onOpenChange={onOpenChange}
       title={help.title}

@@ -13,6 +13,7 @@ interface ConfirmationSheetProps {
 export function ConfirmationSheet({ request, onClose, onConfirm }: ConfirmationSheetProps) {
   return (
     <AlertDialog
+      lang="en"
       open={request !== null}
       onOpenChange={(open) => {
         if (!open) onClose();

@@ -19,6 +19,7 @@ export function DropZoneSheet({ request, onClose }: DropZoneSheetProps) {
   const action = request?.destructive ? 'q-button--destructive' : 'q-button--primary';
   return (
     <Dialog
+      lang="en"
       open={request !== null}
       onOpenChange={(open) => {
         if (!open) {

@@ -11,6 +11,7 @@ interface OutcomeSheetProps {
 export function OutcomeSheet({ request, onClose }: OutcomeSheetProps) {
   return (
     <Dialog
+      lang="en"
       open={request !== null}
       onOpenChange={(open) => {
         if (!open) onClose();

@@ -18,6 +18,7 @@ interface PassphraseSheetProps {
 export function PassphraseSheet({ request, onClose, onSubmit }: PassphraseSheetProps) {
   return (
     <Dialog
+      lang="en"
       open={request !== null}
       onOpenChange={(open) => {
         if (!open) onClose();
