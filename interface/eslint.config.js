@@ -3,14 +3,16 @@ import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 import tseslint from 'typescript-eslint';
 
-// Imports flow one way: foundation <- ui <- journal <- ai <- shell.
+// Imports flow one way: foundation <- ui <- journal <- ai <- workspace <- shell.
 //   foundation: bridge, storage layer, start-up
 //   ui:         the shared interface kit (primitives, text field, language)
 //   journal, ai: their models, stores and screens
+//   workspace:  tools over the whole workspace (bringing journals in from other apps)
 //   shell:      routes, providers, frame and the app's own screens
-const layers = ['foundation', 'ui', 'journal', 'ai', 'shell'];
+const layers = ['foundation', 'ui', 'journal', 'ai', 'workspace', 'shell'];
 
-const importBan = (name, message) => ({ regex: `(^|/)${name}(/|$)`, message });
+// A layer is reached by climbing out of one's own folder: ../../ai/..., never ./workspace.
+const importBan = (name, message) => ({ regex: `^(\\.\\./)+${name}(/|$)`, message });
 
 // Radix primitives are wrapped once, in ui/; everything else uses the wrappers.
 const radixBan = {

@@ -1,7 +1,7 @@
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
 
-const layers = ['foundation', 'ui', 'journal', 'ai', 'shell'];
+const layers = ['foundation', 'ui', 'journal', 'ai', 'workspace', 'shell'];
 
 // Plain logic (`*.test.ts`) runs in Node; components (`*.test.tsx`) and the foundation's storage
 // tests run in jsdom. A `.ts` test that needs a DOM can say so with a

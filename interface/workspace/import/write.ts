@@ -1,0 +1,190 @@
+// Taking an import in: its pictures first (the import can still be cancelled then), then one
+// write of the journal and entry lists that either lands whole or leaves the workspace as it was.
+
+import { listTextInSteps } from '../../ai/data-tools/import-file';
+import { sliceClock } from '../../ai/data-tools/yield';
+import {
+  readStoredText,
+  removeStoredValue,
+  storageKeys,
+  whenStored,
+  writeStoredText,
+} from '../../foundation';
+import type { Entry, Journal } from '../../journal';
+import type { PictureRef } from './candidates';
+import { editorImageClass } from './clean-html';
+import { picturePlaceholder } from './markdown';
+import { ImportCancelled, importMessages, refuse } from './messages';
+import type { ImportPlan } from './plan';
+import { baseName } from './sources';
+
+export interface WorkspaceListsNow {
+  journals: readonly Journal[];
+  entries: readonly Entry[];
+}
+
+export interface ImportProgress {
+  stage: 'pictures' | 'saving';
+  done: number;
+  total: number;
+}
+
+export interface ImportOptions {
+  /** Takes one picture in and gives the source the body links it by; null leaves it out. */
+  takePicture(file: File): Promise<string | null>;
+  /** The workspace's lists at the moment of the write. */
+  current(): WorkspaceListsNow;
+  /** Writes both lists; resolves once both are kept, fails (having put back the old ones) if not. */
+  write?(next: WorkspaceListsNow): Promise<void>;
+  onProgress?(progress: ImportProgress): void;
+  /** Checked before the write; true stops the import with nothing written. */
+  cancelled?(): boolean;
+}
+
+export interface ImportOutcome {
+  added: number;
+  alreadyHere: number;
+  journalsCreated: number;
+  pictures: number;
+  /** Pictures that could not be taken in (too large, unreadable). */
+  picturesLeftOut: number;
+}
+
+const placeholderImage = new RegExp(
+  `<img class="${editorImageClass}" src="${picturePlaceholder}(\\d+)"([^>]*)>`,
+  'g',
+);
+
+/** The body with each placeholder replaced by its picture's source, or left out without one. */
+export function withPictures(body: string, sources: ReadonlyMap<number, string>): string {
+  return body.replace(placeholderImage, (_match, index: string, rest: string) => {
+    const src = sources.get(Number(index));
+    return src === undefined
+      ? ''
+      : `<img class="${editorImageClass}" src="${src.replace(/&/g, '&amp;').replace(/"/g, '&quot;')}"${rest}>`;
+  });
+}
+
+/**
+ * `added` (newest-created first) merged into `entries` (newest-created first) by creation time;
+ * the existing entries keep their order among themselves.
+ */
+export function mergeByCreation(entries: readonly Entry[], added: readonly Entry[]): Entry[] {
+  const sorted = [...added].sort((a, b) =>
+    a.createdAt < b.createdAt ? 1 : a.createdAt > b.createdAt ? -1 : 0,
+  );
+  const out: Entry[] = [];
+  let at = 0;
+  for (const entry of entries) {
+    while (at < sorted.length && sorted[at]!.createdAt > entry.createdAt) out.push(sorted[at++]!);
+    out.push(entry);
+  }
+  while (at < sorted.length) out.push(sorted[at++]!);
+  return out;
+}
+
+async function listText(items: readonly object[]): Promise<string> {
+  const clock = sliceClock();
+  let text = '[]';
+  for (const _step of listTextInSteps(items, (done) => (text = done))) {
+    if (clock.due()) await clock.pause();
+  }
+  return text;
+}
+
+/**
+ * Writes both lists through the storage layer and waits until the vault holds both. If either
+ * is refused, the values stored before are written back, so the workspace stays as it was.
+ */
+export async function writeListsKept(next: WorkspaceListsNow): Promise<void> {
+  const keys = [storageKeys.journals, storageKeys.entries] as const;
+  const before = keys.map((key) => readStoredText(key));
+  const texts = [await listText(next.journals), await listText(next.entries)];
+  keys.forEach((key, at) => writeStoredText(key, texts[at]!));
+  const kept = await Promise.all(keys.map((key) => whenStored(key)));
+  if (kept.every(Boolean)) return;
+  keys.forEach((key, at) => {
+    const old = before[at];
+    if (old === null || old === undefined) removeStoredValue(key);
+    else writeStoredText(key, old);
+  });
+  await Promise.all(keys.map((key) => whenStored(key)));
+  refuse(importMessages.notSaved);
+}
+
+export async function runImport(plan: ImportPlan, options: ImportOptions): Promise<ImportOutcome> {
+  const checkCancel = () => {
+    if (options.cancelled?.()) throw new ImportCancelled();
+  };
+  const refs = new Map<number, PictureRef>();
+  for (const planned of plan.entries) for (const ref of planned.pictures) refs.set(ref.index, ref);
+  const sources = new Map<number, string>();
+  let done = 0;
+  let leftOut = 0;
+  options.onProgress?.({ stage: 'pictures', done, total: refs.size });
+  for (const ref of refs.values()) {
+    checkCancel();
+    let src: string | null = null;
+    try {
+      const bytes = await ref.file.read();
+      const file = new File([bytes as Uint8Array<ArrayBuffer>], baseName(ref.file.path), {
+        type: ref.type,
+      });
+      src = await options.takePicture(file);
+    } catch {
+      src = null;
+    }
+    if (src === null) leftOut += 1;
+    else sources.set(ref.index, src);
+    done += 1;
+    options.onProgress?.({ stage: 'pictures', done, total: refs.size });
+  }
+  checkCancel();
+  options.onProgress?.({ stage: 'saving', done: 0, total: plan.entries.length });
+
+  // The workspace may have changed since the preview: what is here now decides.
+  const current = options.current();
+  const present = new Set(current.entries.map((entry) => entry.id));
+  const journals = [...current.journals];
+  const journalIds = new Map<string, string>();
+  for (const created of plan.newJournals) {
+    const known = journals.find(
+      (journal) =>
+        journal.name.trim().toLocaleLowerCase() === created.name.trim().toLocaleLowerCase(),
+    );
+    if (known) {
+      journalIds.set(created.id, known.id);
+    } else {
+      journals.push(created);
+      journalIds.set(created.id, created.id);
+    }
+  }
+  const added: Entry[] = [];
+  for (const { entry } of plan.entries) {
+    if (present.has(entry.id)) continue;
+    added.push({
+      ...entry,
+      journalId: journalIds.get(entry.journalId) ?? entry.journalId,
+      body: withPictures(entry.body, sources),
+    });
+  }
+  const usedJournals = new Set(added.map((entry) => entry.journalId));
+  const keptJournals = journals.filter(
+    (journal) => !plan.newJournals.includes(journal) || usedJournals.has(journal.id),
+  );
+  checkCancel();
+  if (added.length > 0) {
+    await (options.write ?? writeListsKept)({
+      journals: keptJournals,
+      entries: mergeByCreation(current.entries, added),
+    });
+  }
+  options.onProgress?.({ stage: 'saving', done: added.length, total: plan.entries.length });
+  return {
+    added: added.length,
+    alreadyHere: plan.preview.alreadyHere + (plan.entries.length - added.length),
+    journalsCreated: keptJournals.length - current.journals.length,
+    pictures: sources.size,
+    picturesLeftOut: leftOut,
+  };
+}
