@@ -11,3 +11,13 @@ export {
 export { runImport, type ImportOptions, type ImportOutcome, type ImportProgress } from './write';
 export type { PickedFile } from './sources';
 export type { SkipCounts, SkipReason } from './candidates';
+export { filesFromDrop } from './dropped-files';
+export { browserPictureSupport } from './picture-support';
+export {
+  entriesText,
+  importButtonText,
+  importedText,
+  outcomeItems,
+  previewDate,
+  skipLines,
+} from './preview-texts';

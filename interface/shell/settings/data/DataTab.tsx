@@ -7,9 +7,11 @@ import { OutcomeSheet } from '../sheets/OutcomeSheet';
 import { PassphraseSheet } from '../sheets/PassphraseSheet';
 import { AutoBackupCard } from './AutoBackupCard';
 import { BackupDialog } from './BackupDialog';
+import { ImportSheet } from './ImportSheet';
 import { DataOverview } from './DataOverview';
 import { markdownOutcome, putBackLabel, putBackText, type CleanUpAction } from './data-texts';
 import { useDataTab } from './use-data-tab';
+import { useImport } from './use-import';
 import './data.css';
 
 /** The browser-AI dialog's choice, kept by the tab while it is shown. */
@@ -80,8 +82,11 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
     status,
     setStatus,
     busy,
+    setBusy,
     refresh,
     sheets,
+    currentLists,
+    importDone,
     backupOpen,
     setBackupOpen,
     createBackup,
@@ -98,6 +103,11 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
   const [browserAiOpen, setBrowserAiOpen] = useState(false);
   const [choice, setChoice] = useState(initialChoice);
   const { sheet, step, close, later, show } = sheets;
+  const importer = useImport({
+    lists: currentLists,
+    setBusy,
+    onImported: (outcome) => void importDone(outcome),
+  });
 
   const downloadMarkdown = () => {
     let file;
@@ -173,10 +183,10 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
           <AutoBackupCard lists={lists} busy={busy} />
           <ActionCard
             title="Import from another app"
-            text="Notion, Day One, Markdown folders, PDFs, and other journal migrations need a preview step first."
-            button="Coming next"
-            badge="Coming next"
-            disabled
+            text="Bring in a Day One export or Markdown and text files. You see a preview before anything is added."
+            button="Import…"
+            disabled={busy}
+            onPress={importer.start}
           />
         </div>
       </section>
@@ -241,6 +251,17 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
         onChange={onChooserChange('encrypted')}
       />
 
+      <ImportSheet
+        open={importer.open}
+        stage={importer.stage}
+        saving={importer.saving}
+        onClose={importer.close}
+        onFiles={importer.preview}
+        onAgain={importer.again}
+        onConfirm={() => {
+          if (importer.stage.kind === 'preview') importer.confirm(importer.stage.plan);
+        }}
+      />
       <BackupDialog
         open={backupOpen}
         onOpenChange={setBackupOpen}

@@ -1,7 +1,7 @@
 // The Data tab's behaviour: what it shows, the sheets of each action and the one runner every
 // confirmed action goes through. The screen over it only draws.
 
-import { useCallback, useMemo, useRef, useState, type ChangeEvent } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type ChangeEvent } from 'react';
 import {
   checkBackupFile,
   checkRestoreSize,
@@ -26,6 +26,7 @@ import {
 import { useAiPrefs } from '../../../ai';
 import { putBackOffer, putBackWorkspace, type PutBackOffer } from '../../../foundation';
 import { useJournals } from '../../../journal/store/use-journals';
+import { importedText, outcomeItems, type ImportOutcome } from '../../../workspace/import';
 import { useTheme } from '../../theme';
 import type { OutcomeRequest } from '../sheets/sheet-requests';
 import { useSheetSteps } from '../sheets/use-sheet-steps';
@@ -151,6 +152,32 @@ export function useDataTab() {
       refresh();
       setBusy(false);
       if (ok && outcome) sheets.show({ kind: 'outcome', request: outcome });
+    },
+    [reloadStores, refresh, sheets],
+  );
+
+  // The import sheet reads the lists as they are at the moment it needs them.
+  const latestLists = useRef(lists);
+  useEffect(() => {
+    latestLists.current = lists;
+  }, [lists]);
+  const currentLists = useCallback(() => latestLists.current, []);
+
+  /** An import has written its entries and the vault holds them: the stores read them again. */
+  const importDone = useCallback(
+    async (outcome: ImportOutcome) => {
+      await nextTask();
+      reloadStores();
+      await nextTask();
+      const text = importedText(outcome.added);
+      setStatus(text);
+      refresh();
+      sheets.later(() =>
+        sheets.show({
+          kind: 'outcome',
+          request: { title: 'Import finished', body: text, items: outcomeItems(outcome) },
+        }),
+      );
     },
     [reloadStores, refresh, sheets],
   );
@@ -322,8 +349,11 @@ export function useDataTab() {
     status,
     setStatus,
     busy,
+    setBusy,
     refresh,
     sheets,
+    currentLists,
+    importDone,
     backupOpen,
     setBackupOpen,
     createBackup: (protect: boolean) =>

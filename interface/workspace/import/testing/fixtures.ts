@@ -4,20 +4,24 @@
 import { strToU8, zipSync, type Zippable } from 'fflate';
 import type { PickedFile } from '../sources';
 
-/** A few bytes standing for a picture; the tests' picture intake never decodes them. */
+/** A few bytes standing for a picture; the unit tests' picture intake never decodes them. */
 export function pictureBytes(label: string): Uint8Array {
   return strToU8(`picture:${label}`);
 }
 
+/** A real 24 by 16 PNG, for tests where the window decodes what it takes in. */
+export const smallPng = Uint8Array.from(
+  atob(
+    'iVBORw0KGgoAAAANSUhEUgAAABgAAAAQCAIAAACDRijCAAAClUlEQVR42hXSERuGMBiF4XEyicfJJB4nk3icTOKHk0k8TibxOJnE42TS7/j63h9wX+c65xVC0Al6gRIMglFgBJNgFjjBIlgFCDbBLoiCQ3AKsuAS3IIqeASvQAhJJ+klSjJIRomRTJJZ4iSLZJUg2SS7JEoOySnJkktyS6rkkbzygxSdolcoxaAYFUYxKWaFUyyKVYFiU+yKqDgUpyIrLsWtqIpH8aoP0nSaXqM0g2bUGM2kmTVOs2hWDZpNs2ui5tCcmqy5NLemah7Nqz/I0Bl6gzIMhtFgDJNhNjjDYlgNGDbDboiGw3AasuEy3IZqeAyv+SBLZ+ktyjJYRouxTJbZ4iyLZbVg2Sy7JVoOy2nJlstyW6rlsbz2gxydo3cox+AYHcYxOWaHcyyO1YFjc+yO6DgcpyM7LsftqI7H8boP8nSe3qM8g2f0GM/kmT3Os3hWD57Ns3ui5/Ccnuy5PLeneh7P6z8IOuj/yzDA+C+ECeZ/DhZY+d8GO0Q44IQMF9xQ4YH3ezUR6AJ9QAWGwBgwgSkwB1xgCawBAltgD8TAETgDOXAF7kANPIE3fFCki/QRFRkiY8REpsgccZElssZ/ki2yR2LkiJyRHLkid6RGnsgbPyjRJfqESgyJMWESU2JOuMSSWBMktsSeiIkjcSZy4krciZp4Em/6oEyX6TMqM2TGjMlMmTnjMktmzf9KtsyeiZkjc2Zy5srcmZp5Mm/+oEJX6AuqMBTGgilMhbngCkthLVDYCnshFo7CWciFq3AXauEpvOWDKl2lr6jKUBkrpjJV5oqrLJW1/rfZKnslVo7KWcmVq3JXauWpvPWDGl2jb6jG0BgbpjE15oZrLI21QWNr7I3YOBpnIzeuxt2ojafxNn6Q3Alfj1hY1gAAAABJRU5ErkJggg==',
+  ),
+  (char) => char.charCodeAt(0),
+);
+
+/** The bytes of each fixture picture: stand-ins by default, a real picture when told. */
+export type PictureMaker = (label: string) => Uint8Array;
+
 export function zipFile(name: string, files: Record<string, Uint8Array | string>): PickedFile {
-  const zippable: Zippable = {};
-  for (const [path, content] of Object.entries(files)) {
-    zippable[path] = [
-      typeof content === 'string' ? strToU8(content) : content,
-      { mtime: new Date(2024, 0, 2) },
-    ];
-  }
-  const bytes = zipSync(zippable);
+  const bytes = zipBytes(files);
   return { file: new File([bytes as Uint8Array<ArrayBuffer>], name, { type: 'application/zip' }) };
 }
 
@@ -61,26 +65,52 @@ export const dayOneEntries = [
   },
 ];
 
+export function dayOneFiles(
+  entries: readonly object[] = dayOneEntries,
+  journal = 'Travel',
+  picture: PictureMaker = pictureBytes,
+): Record<string, Uint8Array | string> {
+  return {
+    [`${journal}.json`]: JSON.stringify({ metadata: { version: '1.0' }, entries }),
+    'photos/aa11.jpeg': picture('aa11'),
+    'photos/bb22.heic': pictureBytes('bb22'),
+    'videos/cc33.mov': pictureBytes('cc33'),
+  };
+}
+
 export function dayOneZip(
   entries: readonly object[] = dayOneEntries,
   journal = 'Travel',
 ): PickedFile {
-  return zipFile('Day One export.zip', {
-    [`${journal}.json`]: JSON.stringify({ metadata: { version: '1.0' }, entries }),
-    'photos/aa11.jpeg': pictureBytes('aa11'),
-    'photos/bb22.heic': pictureBytes('bb22'),
-    'videos/cc33.mov': pictureBytes('cc33'),
-  });
+  return zipFile('Day One export.zip', dayOneFiles(entries, journal));
 }
 
-export function markdownZip(): PickedFile {
-  return zipFile('Notes.zip', {
+export function markdownFiles(
+  picture: PictureMaker = pictureBytes,
+): Record<string, Uint8Array | string> {
+  return {
     'Notes/2023-11-02 walk.md':
       '---\ntitle: "A long walk"\ndate: 2023-11-04\ntags: [walks, Family]\n---\nWe went up the hill.\n\n![view](images/view.png)\n',
     'Notes/2023-12-24.md': '# Christmas Eve\n\nQuiet evening. ![missing](images/none.png)\n',
     'Notes/ideas.txt': 'Loose ideas\nwithout a date\n',
-    'Notes/images/view.png': pictureBytes('view'),
+    'Notes/images/view.png': picture('view'),
     'Notes/empty.md': '\n\n',
     'Notes/drawing.psd': 'not a journal',
-  });
+  };
+}
+
+export function markdownZip(): PickedFile {
+  return zipFile('Notes.zip', markdownFiles());
+}
+
+/** The bytes of a zip of these files, each dated 2 January 2024 (local time). */
+export function zipBytes(files: Record<string, Uint8Array | string>): Uint8Array {
+  const zippable: Zippable = {};
+  for (const [path, content] of Object.entries(files)) {
+    zippable[path] = [
+      typeof content === 'string' ? strToU8(content) : content,
+      { mtime: new Date(2024, 0, 2) },
+    ];
+  }
+  return zipSync(zippable);
 }
