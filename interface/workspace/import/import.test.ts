@@ -1,11 +1,14 @@
 // @vitest-environment jsdom
 import { strToU8, zipSync } from 'fflate';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { storageKeys } from '../../foundation';
+import { removeShell } from '../../foundation/testing/fake-host';
+import { openVault, settle } from '../../ai/data-tools/testing/workspace';
 import { builtInJournals, type Entry, type Journal } from '../../journal';
 import { cleanBodyHtml } from './clean-html';
 import { resolveRelative } from './candidates';
 import { isUnsafeZipName } from './zip-archive';
-import { ImportRefusal } from './messages';
+import { importMessages, ImportRefusal } from './messages';
 import { planImport, type PictureSupport } from './plan';
 import {
   dateFromFileName,
@@ -350,5 +353,44 @@ describe('refused input writes nothing', () => {
       zipFile('odd.zip', { '../escape.md': 'x', '/abs.md': 'y', 'fine.md': '# Fine' }),
     ]);
     expect(preview).toMatchObject({ entryCount: 1, skips: { unsafeName: 2 } });
+  });
+});
+
+describe('the write', () => {
+  afterEach(() => removeShell());
+
+  it('lands both lists in the vault before it reports success', async () => {
+    const host = await openVault({ [storageKeys.journals]: '[]', [storageKeys.entries]: '[]' });
+    const { preview, ...plan } = await planImport([dayOneZip()], { ...workspace, pictures });
+    const outcome = await runImport(
+      { preview, ...plan },
+      { takePicture: async () => 'data:image/jpeg;base64,AA', current: () => workspace },
+    );
+    expect(outcome.added).toBe(2);
+    const stored = JSON.parse(host.vault.get(storageKeys.entries)!) as Entry[];
+    expect(stored.map((entry) => entry.title)).toEqual(['', 'Morning by the river']);
+    expect(JSON.parse(host.vault.get(storageKeys.journals)!)).toHaveLength(3);
+  });
+
+  it('puts the old lists back and says so when the vault refuses one of them', async () => {
+    const before = { journals: JSON.stringify(workspace.journals), entries: '[{"id":"e-old"}]' };
+    const host = await openVault({
+      [storageKeys.journals]: before.journals,
+      [storageKeys.entries]: before.entries,
+    });
+    let refused = false;
+    host.failWhen = (command, args) => {
+      if (command !== 'quenby_write_storage_value' || args.key !== storageKeys.entries) return;
+      if (refused) return undefined;
+      refused = true;
+      return 'Quenby could not save that yet.';
+    };
+    const planned = await planImport([dayOneZip()], { ...workspace, pictures });
+    await expect(
+      runImport(planned, { takePicture: async () => null, current: () => workspace }),
+    ).rejects.toThrow(importMessages.notSaved);
+    await settle();
+    expect(host.vault.get(storageKeys.journals)).toBe(before.journals);
+    expect(host.vault.get(storageKeys.entries)).toBe(before.entries);
   });
 });
