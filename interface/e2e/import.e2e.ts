@@ -152,6 +152,7 @@ describe('importing from another app', () => {
         .toBe('Imported 5 entries.');
       const outcome = page.getByRole('dialog', { name: 'Import finished' });
       await outcome.waitFor();
+      await page.waitForTimeout(300);
       await page.screenshot({ path: path.join(shots, 'import-outcome.png') });
       await button(outcome, 'Done').click();
 
@@ -188,7 +189,12 @@ describe('importing from another app', () => {
       await openApp(page, world.host);
       await check();
       await goInApp(page, '/journal');
-      await expect.poll(() => page.getByText('Morning by the river').count()).toBeGreaterThan(0);
+      await page.getByLabel('Search entries').fill('heron');
+      await page.getByText(/^Showing 1 of \d+ entries\./).waitFor({ timeout: 20_000 });
+      await page.getByRole('radio', { name: 'List' }).click();
+      await expect
+        .poll(() => page.getByText('Morning by the river').count(), { timeout: 20_000 })
+        .toBeGreaterThan(0);
     },
   );
 

@@ -29,7 +29,8 @@ const momentLink = 'dayone-moment://';
 const otherMomentLink = /^dayone-moment:\/(video|audio|pdfAttachment)\//i;
 const attachmentLists = ['videos', 'audios', 'pdfAttachments'] as const;
 
-export const dayOneTopics = { starred: 'starred' } as const;
+/** Day One's star becomes this topic: an entry has no favourite flag of its own. */
+export const starredTag = 'Starred';
 
 /** The journal a Day One file holds: its name without `.json`. */
 export function journalNameOf(path: string): string {
@@ -141,7 +142,7 @@ function readEntry(
     return null;
   }
   const tags = texts(entry.tags);
-  if (entry.starred === true) tags.push(dayOneTopics.starred);
+  if (entry.starred === true) tags.push(starredTag);
   const uuid = typeof entry.uuid === 'string' && entry.uuid !== '' ? entry.uuid : null;
   return {
     sourceKey: uuid ? `dayone:${uuid}` : `dayone:${json.path}:${date}:${text}`,
