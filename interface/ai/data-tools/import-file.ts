@@ -94,7 +94,10 @@ function* normaliseEntriesInSteps(
  * JSON.stringify of a list of records, a step at a time; `done` receives the text, made by one
  * join into one flat string (the brackets go into the first and last part), in a step of its own.
  */
-export function* listTextInSteps(items: readonly object[], done: (text: string) => void): Generator<void> {
+export function* listTextInSteps(
+  items: readonly object[],
+  done: (text: string) => void,
+): Generator<void> {
   const parts: string[] = [];
   for (let at = 0; at < items.length; at += entriesPerStep) {
     const part = JSON.stringify(items.slice(at, at + entriesPerStep)).slice(1, -1);

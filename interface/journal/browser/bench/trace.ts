@@ -46,7 +46,8 @@ export async function traced<T>(
   return { result, events };
 }
 
-function topLevelTasks(events: TraceEvent[], pid: number, tid: number): TraceEvent[] {
+/** One thread's top-level tasks, outermost only, in time order. */
+export function topLevelTasks(events: TraceEvent[], pid: number, tid: number): TraceEvent[] {
   const tasks = events
     .filter(
       (event) =>

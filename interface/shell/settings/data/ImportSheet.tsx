@@ -1,5 +1,5 @@
 import { FileUp } from 'lucide-react';
-import { useRef, useState, type DragEvent } from 'react';
+import { useRef } from 'react';
 import { Dialog } from '../../../ui';
 import {
   entriesText,
@@ -9,6 +9,7 @@ import {
   skipLines,
   type ImportPreview,
 } from '../../../workspace/import';
+import { useFileDrop } from '../sheets/use-file-drop';
 import type { ImportStage } from './use-import';
 import './import.css';
 
@@ -24,10 +25,6 @@ interface ImportSheetProps {
 }
 
 const accepted = '.zip,.json,.md,.markdown,.txt';
-
-function carriesFiles(event: DragEvent): boolean {
-  return Array.from(event.dataTransfer?.types ?? []).includes('Files');
-}
 
 /** Bringing entries in from another app: choose, preview, then import. */
 export function ImportSheet({
@@ -125,33 +122,14 @@ function ChooseStep({
   onFiles(files: { file: File; path?: string }[]): void;
   onClose(): void;
 }) {
-  const [dragging, setDragging] = useState(false);
+  const { dragging, handlers } = useFileDrop((transfer) => {
+    void filesFromDrop(transfer).then((files) => {
+      if (files.length > 0) onFiles(files);
+    });
+  });
   return (
     // The whole step takes a drop, so files let go beside the area are not opened by the page.
-    <div
-      className="q-import__step"
-      onDragEnter={(event) => {
-        if (!carriesFiles(event)) return;
-        event.preventDefault();
-        setDragging(true);
-      }}
-      onDragOver={(event) => {
-        if (!carriesFiles(event)) return;
-        event.preventDefault();
-        event.dataTransfer.dropEffect = 'copy';
-        setDragging(true);
-      }}
-      onDragLeave={(event) => {
-        if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setDragging(false);
-      }}
-      onDrop={(event) => {
-        event.preventDefault();
-        setDragging(false);
-        void filesFromDrop(event.dataTransfer).then((files) => {
-          if (files.length > 0) onFiles(files);
-        });
-      }}
-    >
+    <div className="q-import__step" {...handlers}>
       <button
         type="button"
         className={`q-drop${dragging ? ' is-dragging' : ''}`}
@@ -260,42 +238,25 @@ function PreviewStep({
             : 'Nothing in what you chose can be imported.'}
       </p>
 
-      {preview.journals.length > 0 && (
-        <section className="q-import__group" aria-labelledby="q-import-journals">
-          <h3 id="q-import-journals" className="q-sheet__box-title">
-            Journals
-          </h3>
-          <ul className="q-import__chips">
-            {preview.journals.map((journal) => (
-              <li key={journal.name} className="q-import__chip">
-                <span
-                  className="q-import__dot"
-                  style={{ background: journal.color }}
-                  aria-hidden="true"
-                />
-                {journal.name} · {entriesText(journal.entryCount)}
-                {journal.isNew && <span className="q-import__new">new</span>}
-              </li>
-            ))}
-          </ul>
-        </section>
-      )}
-
-      {preview.topics.length > 0 && (
-        <section className="q-import__group" aria-labelledby="q-import-topics">
-          <h3 id="q-import-topics" className="q-sheet__box-title">
-            Topics
-          </h3>
-          <ul className="q-import__chips">
-            {preview.topics.map((topic) => (
-              <li key={topic.id} className="q-import__chip">
-                {topic.label}
-                {topic.isNew && <span className="q-import__new">new</span>}
-              </li>
-            ))}
-          </ul>
-        </section>
-      )}
+      <ChipGroup
+        id="q-import-journals"
+        title="Journals"
+        chips={preview.journals.map((journal) => ({
+          key: journal.name,
+          label: `${journal.name} · ${entriesText(journal.entryCount)}`,
+          color: journal.color,
+          isNew: journal.isNew,
+        }))}
+      />
+      <ChipGroup
+        id="q-import-topics"
+        title="Topics"
+        chips={preview.topics.map((topic) => ({
+          key: topic.id,
+          label: topic.label,
+          isNew: topic.isNew,
+        }))}
+      />
 
       {skipped.length > 0 && (
         <section className="q-sheet__box" aria-label="Left out">
@@ -354,5 +315,40 @@ function PreviewStep({
         </button>
       </footer>
     </div>
+  );
+}
+
+/** A titled row of chips, each marked "new" when the import creates it; nothing when empty. */
+function ChipGroup({
+  id,
+  title,
+  chips,
+}: {
+  id: string;
+  title: string;
+  chips: { key: string; label: string; color?: string; isNew: boolean }[];
+}) {
+  if (chips.length === 0) return null;
+  return (
+    <section className="q-import__group" aria-labelledby={id}>
+      <h3 id={id} className="q-sheet__box-title">
+        {title}
+      </h3>
+      <ul className="q-import__chips">
+        {chips.map((chip) => (
+          <li key={chip.key} className="q-import__chip">
+            {chip.color && (
+              <span
+                className="q-import__dot"
+                style={{ background: chip.color }}
+                aria-hidden="true"
+              />
+            )}
+            {chip.label}
+            {chip.isNew && <span className="q-import__new">new</span>}
+          </li>
+        ))}
+      </ul>
+    </section>
   );
 }

@@ -1,7 +1,7 @@
 import { FileUp } from 'lucide-react';
-import { useState, type DragEvent } from 'react';
 import { Dialog, DialogClose } from '../../../ui';
 import type { DropZoneRequest } from './sheet-requests';
+import { useFileDrop } from './use-file-drop';
 import './sheets.css';
 
 interface DropZoneSheetProps {
@@ -9,13 +9,12 @@ interface DropZoneSheetProps {
   onClose(): void;
 }
 
-function carriesFiles(event: DragEvent): boolean {
-  return Array.from(event.dataTransfer?.types ?? []).includes('Files');
-}
-
 /** Takes one backup file, dropped or chosen. */
 export function DropZoneSheet({ request, onClose }: DropZoneSheetProps) {
-  const [dragging, setDragging] = useState(false);
+  const { dragging, handlers, reset } = useFileDrop((transfer) => {
+    const files = Array.from(transfer?.files ?? []);
+    if (files.length > 0) request?.onFiles(files);
+  });
   const action = request?.destructive ? 'q-button--destructive' : 'q-button--primary';
   return (
     <Dialog
@@ -23,7 +22,7 @@ export function DropZoneSheet({ request, onClose }: DropZoneSheetProps) {
       open={request !== null}
       onOpenChange={(open) => {
         if (!open) {
-          setDragging(false);
+          reset();
           onClose();
         }
       }}
@@ -33,32 +32,7 @@ export function DropZoneSheet({ request, onClose }: DropZoneSheetProps) {
     >
       {request && (
         // The whole sheet takes a drop, so a file let go beside the area is not opened by the page.
-        <div
-          className="q-drop-sheet"
-          onDragEnter={(event) => {
-            if (!carriesFiles(event)) return;
-            event.preventDefault();
-            setDragging(true);
-          }}
-          onDragOver={(event) => {
-            if (!carriesFiles(event)) return;
-            event.preventDefault();
-            event.dataTransfer.dropEffect = 'copy';
-            setDragging(true);
-          }}
-          onDragLeave={(event) => {
-            // Moving between the sheet's own parts is not leaving it.
-            if (!event.currentTarget.contains(event.relatedTarget as Node | null)) {
-              setDragging(false);
-            }
-          }}
-          onDrop={(event) => {
-            event.preventDefault();
-            setDragging(false);
-            const files = Array.from(event.dataTransfer?.files ?? []);
-            if (files.length > 0) request.onFiles(files);
-          }}
-        >
+        <div className="q-drop-sheet" {...handlers}>
           <button
             type="button"
             className={`q-drop${dragging ? ' is-dragging' : ''}${request.destructive ? ' is-destructive' : ''}`}

@@ -14,8 +14,8 @@ import { generateJournal } from '../../../journal/bench/generate-journal';
 import {
   mainThreadOf,
   selfTimeInSteps,
+  topLevelTasks,
   traced,
-  type TraceEvent,
 } from '../../../journal/browser/bench/trace';
 
 const entryCount = Number(process.env.BENCH_ENTRIES ?? 10_000);
@@ -109,27 +109,6 @@ interface StepFigures {
   mainThreadMs: number;
 }
 
-function topLevel(events: TraceEvent[], pid: number, tid: number, from: number, until: number) {
-  const tasks = events
-    .filter(
-      (event) =>
-        event.pid === pid &&
-        event.tid === tid &&
-        event.ph === 'X' &&
-        event.cat.split(',').includes('toplevel') &&
-        event.dur !== undefined &&
-        event.ts >= from &&
-        event.ts < until,
-    )
-    .sort((a, b) => a.ts - b.ts);
-  let end = -Infinity;
-  return tasks.filter((task) => {
-    if (task.ts < end) return false;
-    end = task.ts + task.dur!;
-    return true;
-  });
-}
-
 async function step(page: Page, label: string, run: () => Promise<void>): Promise<StepFigures> {
   let wallMs = 0;
   const { events } = await traced(page, async () => {
@@ -143,9 +122,9 @@ async function step(page: Page, label: string, run: () => Promise<void>): Promis
   if (!main) throw new Error('No trace of the page.');
   const from = events.find((event) => event.name === 'bench:step')!.ts;
   const until = events.find((event) => event.name === 'bench:idle')!.ts;
-  const threads = topLevel(events, main.pid, main.tid, from, until).map(
-    (task) => (task.tdur ?? task.dur!) / 1000,
-  );
+  const threads = topLevelTasks(events, main.pid, main.tid)
+    .filter((task) => task.ts >= from && task.ts < until)
+    .map((task) => (task.tdur ?? task.dur!) / 1000);
   if (process.env.BENCH_DETAIL) {
     console.log(
       `    ${label}: ${selfTimeInSteps(events, 'bench:step', 'bench:idle', 10).join(', ')}`,
