@@ -12,7 +12,12 @@ import tseslint from 'typescript-eslint';
 const layers = ['foundation', 'ui', 'journal', 'ai', 'workspace', 'shell'];
 
 // A layer is reached by climbing out of one's own folder: ../../ai/..., never ./workspace.
-const importBan = (name, message) => ({ regex: `^(\\.\\./)+${name}(/|$)`, message });
+// ai/data-tools has a workspace.ts of its own one folder up: the workspace layer is at least
+// two folders away from any file that could reach it.
+const importBan = (name, message) => ({
+  regex: name === 'workspace' ? `^(\\.\\./){2,}${name}(/|$)` : `^(\\.\\./)+${name}(/|$)`,
+  message,
+});
 
 // Radix primitives are wrapped once, in ui/; everything else uses the wrappers.
 const radixBan = {
