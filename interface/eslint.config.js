@@ -11,13 +11,20 @@ import tseslint from 'typescript-eslint';
 //   shell:      routes, providers, frame and the app's own screens
 const layers = ['foundation', 'ui', 'journal', 'ai', 'workspace', 'shell'];
 
-// A layer is reached by climbing out of one's own folder: ../../ai/..., never ./workspace.
-// ai/data-tools has a workspace.ts of its own one folder up: the workspace layer is at least
-// two folders away from any file that could reach it.
-const importBan = (name, message) => ({
-  regex: name === 'workspace' ? `^(\\.\\./){2,}${name}(/|$)` : `^(\\.\\./)+${name}(/|$)`,
+// A file `depth` folders below interface/ reaches another layer with exactly `depth` steps up
+// (../../ai/... from journal/browser/); fewer steps stay inside its own layer, whose folders may
+// share a layer's name (ai/data-tools has a workspace.ts of its own). The ban counts the steps
+// instead of matching the name anywhere, and paths with a detour are refused, since they could
+// pass any count.
+const deepestCounted = 8;
+const importBan = (depth, name, message) => ({
+  regex: depth > deepestCounted ? `(^|/)${name}(/|$)` : `^(\\.\\./){${depth}}${name}(/|$)`,
   message,
 });
+const detourBan = {
+  regex: '^\\./\\.\\.(/|$)|/\\.(/|$)|(^|/)(?!\\.\\.?(/|$))[^/]+/\\.\\.(/|$)',
+  message: 'Write the import path straight, without ./.. or folder/.. detours.',
+};
 
 // Radix primitives are wrapped once, in ui/; everything else uses the wrappers.
 const radixBan = {
@@ -25,27 +32,36 @@ const radixBan = {
   message: 'Use the wrappers in ui/ instead of the Radix primitive.',
 };
 
-const layerRules = layers.map((layer, index) => ({
-  files: [`${layer}/**/*.{ts,tsx}`],
-  rules: {
-    'no-restricted-imports': [
-      'error',
-      {
-        patterns: [
-          ...layers
-            .slice(index + 1)
-            .map((name) =>
-              importBan(
-                name,
-                `${layer}/ must not import from ${name}/ (imports flow ${layers.join(' <- ')}).`,
+// One block per depth (layer/*.ts, layer/*/*.ts, ...), and one for anything deeper.
+const depths = Array.from({ length: deepestCounted + 1 }, (_, at) => at + 1);
+const layerRules = layers.flatMap((layer, index) =>
+  depths.map((depth) => ({
+    files:
+      depth > deepestCounted
+        ? [`${layer}/${'*/'.repeat(deepestCounted)}**/*.{ts,tsx}`]
+        : [`${layer}/${'*/'.repeat(depth - 1)}*.{ts,tsx}`],
+    rules: {
+      'no-restricted-imports': [
+        'error',
+        {
+          patterns: [
+            ...layers
+              .slice(index + 1)
+              .map((name) =>
+                importBan(
+                  depth,
+                  name,
+                  `${layer}/ must not import from ${name}/ (imports flow ${layers.join(' <- ')}).`,
+                ),
               ),
-            ),
-          ...(layer === 'ui' ? [] : [radixBan]),
-        ],
-      },
-    ],
-  },
-}));
+            detourBan,
+            ...(layer === 'ui' ? [] : [radixBan]),
+          ],
+        },
+      ],
+    },
+  })),
+);
 
 // Every stored value and every outgoing request goes through foundation/.
 const sideDoorMessage = 'Use the storage layer or the host bridge in foundation/ instead.';

@@ -169,12 +169,21 @@ describe('importing from another app', () => {
           journalId: travel[0]!.id,
           topicIds: ['nature', 'walks', 'starred'],
         });
-        expect(river.body).toMatch(
-          /<img class="quenby-editor-image" src="data:image\/jpeg;base64,/,
+        // Each picture is stored apart, as a JPEG, and the bodies only name it.
+        const walk = entries.find((entry) => entry.title === 'A long walk')!;
+        const refs = [river, walk].map(
+          (entry) =>
+            /<img class="quenby-editor-image" src="quenby-picture:([0-9a-f]{64})"/.exec(
+              entry.body,
+            )?.[1],
         );
-        expect(entries.find((entry) => entry.title === 'A long walk')!.body).toMatch(
-          /src="data:image\//,
-        );
+        expect(JSON.stringify(entries)).not.toContain('data:image');
+        for (const hash of refs) {
+          const key = `norv.picture.${hash ?? 'none'}`;
+          const answer = await ipc(world!.host, 'quenby_read_storage_values', { keys: [key] });
+          expect((answer.body as Record<string, string>)[key]).toMatch(/^data:image\/jpeg;base64,/);
+        }
+        return river.id;
       };
       await check();
 
@@ -187,7 +196,13 @@ describe('importing from another app', () => {
 
       await world.restartHost();
       await openApp(page, world.host);
-      await check();
+      const riverId = await check();
+      await goInApp(page, `/entry/${riverId}`);
+      await expect
+        .poll(() => page.locator('img.quenby-editor-image').getAttribute('src'), {
+          timeout: 20_000,
+        })
+        .toMatch(/^data:image\/jpeg;base64,/);
       await goInApp(page, '/journal');
       await page.getByLabel('Search entries').fill('heron');
       await page.getByText(/^Showing 1 of \d+ entries\./).waitFor({ timeout: 20_000 });

@@ -1,14 +1,15 @@
 // @vitest-environment jsdom
 import { strToU8, zipSync } from 'fflate';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { storageKeys } from '../../foundation';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { storageKeys, sweepPictures } from '../../foundation';
+import type { FakeHost } from '../../foundation/testing/fake-host';
 import { removeShell } from '../../foundation/testing/fake-host';
 import { openVault, settle } from '../../ai/data-tools/testing/workspace';
 import { builtInJournals, type Entry, type Journal } from '../../journal';
 import { cleanBodyHtml } from './clean-html';
 import { resolveRelative } from './candidates';
 import { isUnsafeZipName } from './zip-archive';
-import { importMessages, ImportRefusal } from './messages';
+import { ImportCancelled, importMessages, ImportRefusal } from './messages';
 import { planImport, type PictureSupport } from './plan';
 import {
   dateFromFileName,
@@ -35,7 +36,7 @@ function plan(picked: Parameters<typeof planImport>[0]) {
 async function importAll(picked: Parameters<typeof planImport>[0]) {
   const planned = await plan(picked);
   const outcome = await runImport(planned, {
-    takePicture: async (file) => `data:${file.type};base64,${btoa(await file.text())}`,
+    preparePicture: async (file) => `data:${file.type};base64,${btoa(await file.text())}`,
     current: () => workspace,
     write: async (next: WorkspaceListsNow) => {
       workspace = { journals: [...next.journals], entries: [...next.entries] };
@@ -359,17 +360,62 @@ describe('refused input writes nothing', () => {
 describe('the write', () => {
   afterEach(() => removeShell());
 
-  it('lands both lists in the vault before it reports success', async () => {
-    const host = await openVault({ [storageKeys.journals]: '[]', [storageKeys.entries]: '[]' });
-    const { preview, ...plan } = await planImport([dayOneZip()], { ...workspace, pictures });
-    const outcome = await runImport(
-      { preview, ...plan },
-      { takePicture: async () => 'data:image/jpeg;base64,AA', current: () => workspace },
+  const asJpeg = async (file: File) => `data:image/jpeg;base64,${btoa(await file.text())}`;
+  const storedPictures = (host: FakeHost) =>
+    [...host.vault.keys()].filter((key) => key.startsWith('norv.picture.'));
+  const listWrites = (host: FakeHost) =>
+    host.calls.filter(
+      ({ command, args }) =>
+        command === 'quenby_write_storage_value' &&
+        (args.key === storageKeys.entries || args.key === storageKeys.journals),
     );
-    expect(outcome.added).toBe(2);
+
+  it('stores each picture apart and writes the bodies naming it only once the vault holds it', async () => {
+    const host = await openVault({ [storageKeys.journals]: '[]', [storageKeys.entries]: '[]' });
+    const planned = await planImport([dayOneZip()], { ...workspace, pictures });
+    host.hold = true;
+    const outcome = runImport(planned, { preparePicture: asJpeg, current: () => workspace });
+    await vi.waitFor(() => expect(host.held).toHaveLength(1));
+    await settle();
+    expect(listWrites(host)).toEqual([]);
+    host.hold = false;
+    await host.release();
+    expect(await outcome).toMatchObject({ added: 2, pictures: 1 });
+
     const stored = JSON.parse(host.vault.get(storageKeys.entries)!) as Entry[];
     expect(stored.map((entry) => entry.title)).toEqual(['', 'Morning by the river']);
     expect(JSON.parse(host.vault.get(storageKeys.journals)!)).toHaveLength(3);
+    const [key] = storedPictures(host);
+    expect(host.vault.get(key!)).toBe(await asJpeg(new File(['picture:aa11'], 'aa11.jpeg')));
+    expect(stored[1]!.body).toContain(`src="quenby-picture:${key!.slice('norv.picture.'.length)}"`);
+    expect(host.vault.get(storageKeys.entries)).not.toContain('data:image');
+  });
+
+  it('stops with nothing written when the vault refuses a picture, or the import is cancelled, and leaves no picture behind', async () => {
+    const host = await openVault({ [storageKeys.journals]: '[]', [storageKeys.entries]: '[]' });
+    const planned = await planImport([dayOneZip()], { ...workspace, pictures });
+    host.failWhen = (command, args) =>
+      command === 'quenby_write_storage_value' && String(args.key).startsWith('norv.picture.')
+        ? 'Quenby could not save that local vault value.'
+        : undefined;
+    await expect(
+      runImport(planned, { preparePicture: asJpeg, current: () => workspace }),
+    ).rejects.toThrow(importMessages.notSaved);
+    host.failWhen = null;
+
+    // Cancelled once its picture is stored, before the write.
+    let asked = 0;
+    await expect(
+      runImport(planned, {
+        preparePicture: asJpeg,
+        current: () => workspace,
+        cancelled: () => (asked += 1) > 2,
+      }),
+    ).rejects.toBeInstanceOf(ImportCancelled);
+    expect(storedPictures(host)).toHaveLength(1);
+    expect(listWrites(host)).toEqual([]);
+    expect(await sweepPictures()).toBe(1);
+    expect(storedPictures(host)).toEqual([]);
   });
 
   it('puts the old lists back and says so when the vault refuses one of them', async () => {
@@ -387,7 +433,7 @@ describe('the write', () => {
     };
     const planned = await planImport([dayOneZip()], { ...workspace, pictures });
     await expect(
-      runImport(planned, { takePicture: async () => null, current: () => workspace }),
+      runImport(planned, { preparePicture: async () => null, current: () => workspace }),
     ).rejects.toThrow(importMessages.notSaved);
     await settle();
     expect(host.vault.get(storageKeys.journals)).toBe(before.journals);

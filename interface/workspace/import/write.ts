@@ -4,8 +4,12 @@
 import { listTextInSteps } from '../../ai/data-tools/import-file';
 import { sliceClock } from '../../ai/data-tools/yield';
 import {
+  keepPicture,
+  picturesStoredApart,
   readStoredText,
+  releasePictures,
   removeStoredValue,
+  requestPictureSweep,
   storageKeys,
   whenStored,
   writeStoredText,
@@ -30,8 +34,8 @@ export interface ImportProgress {
 }
 
 export interface ImportOptions {
-  /** Takes one picture in and gives the source the body links it by; null leaves it out. */
-  takePicture(file: File): Promise<string | null>;
+  /** Prepares one picture as the editor does (shrunk, re-encoded): its data URL; null leaves it out. */
+  preparePicture(file: File): Promise<string | null>;
   /** The workspace's lists at the moment of the write. */
   current(): WorkspaceListsNow;
   /** Writes both lists; resolves once both are kept, fails (having put back the old ones) if not. */
@@ -112,33 +116,92 @@ export async function writeListsKept(next: WorkspaceListsNow): Promise<void> {
   refuse(importMessages.notSaved);
 }
 
-export async function runImport(plan: ImportPlan, options: ImportOptions): Promise<ImportOutcome> {
-  const checkCancel = () => {
-    if (options.cancelled?.()) throw new ImportCancelled();
-  };
+/** Pictures prepared at the same time: the vault writes overlap, the page stays free. */
+const picturesAtOnce = 3;
+
+/**
+ * Prepares and stores every picture the plan links, a few at a time, and gives the `src` each
+ * placeholder becomes. A picture is the body's only once the vault holds it; a picture the vault
+ * refuses stops the import, since the entries would otherwise carry it inline or lose it.
+ */
+async function takePictures(
+  plan: ImportPlan,
+  options: ImportOptions,
+  holder: object,
+  checkCancel: () => void,
+): Promise<{ sources: Map<number, string>; leftOut: number }> {
   const refs = new Map<number, PictureRef>();
   for (const planned of plan.entries) for (const ref of planned.pictures) refs.set(ref.index, ref);
+  const waiting = [...refs.values()].reverse();
   const sources = new Map<number, string>();
   let done = 0;
   let leftOut = 0;
   options.onProgress?.({ stage: 'pictures', done, total: refs.size });
-  for (const ref of refs.values()) {
-    checkCancel();
-    let src: string | null = null;
+  // The first failure (or a cancel) stops every worker before its next picture.
+  const failures: unknown[] = [];
+  const takeOne = async (ref: PictureRef) => {
+    let dataUrl: string | null = null;
     try {
       const bytes = await ref.file.read();
       const file = new File([bytes as Uint8Array<ArrayBuffer>], baseName(ref.file.path), {
         type: ref.type,
       });
-      src = await options.takePicture(file);
+      dataUrl = await options.preparePicture(file);
     } catch {
-      src = null;
+      dataUrl = null;
     }
-    if (src === null) leftOut += 1;
-    else sources.set(ref.index, src);
+    if (dataUrl === null) {
+      leftOut += 1;
+    } else {
+      checkCancel();
+      const src = await keepPicture(dataUrl, false, holder);
+      // Without the vault this run (a browser preview), pictures stay inline as the editor's
+      // do; with it, a picture still inline is one the vault refused.
+      if (src === dataUrl && picturesStoredApart()) refuse(importMessages.notSaved);
+      sources.set(ref.index, src);
+    }
     done += 1;
     options.onProgress?.({ stage: 'pictures', done, total: refs.size });
+  };
+  const worker = async () => {
+    for (let ref = waiting.pop(); ref !== undefined && failures.length === 0; ref = waiting.pop()) {
+      try {
+        checkCancel();
+        await takeOne(ref);
+      } catch (reason) {
+        failures.push(reason);
+      }
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(picturesAtOnce, waiting.length) }, worker));
+  if (failures.length > 0) throw failures[0];
+  return { sources, leftOut };
+}
+
+export async function runImport(plan: ImportPlan, options: ImportOptions): Promise<ImportOutcome> {
+  // The import's pictures stay held, so no sweep removes one, until the lists that refer to
+  // them are written; after a cancel or a failure, letting go leaves them to the next sweep.
+  const holder = {};
+  let stopped = true;
+  try {
+    const outcome = await runHeld(plan, options, holder);
+    stopped = false;
+    return outcome;
+  } finally {
+    releasePictures(holder);
+    if (stopped) requestPictureSweep();
   }
+}
+
+async function runHeld(
+  plan: ImportPlan,
+  options: ImportOptions,
+  holder: object,
+): Promise<ImportOutcome> {
+  const checkCancel = () => {
+    if (options.cancelled?.()) throw new ImportCancelled();
+  };
+  const { sources, leftOut } = await takePictures(plan, options, holder, checkCancel);
   checkCancel();
   options.onProgress?.({ stage: 'saving', done: 0, total: plan.entries.length });
 

@@ -75,7 +75,7 @@ export function useImport({ lists, setBusy, onImported }: ImportHookOptions) {
       setBusy(true);
       try {
         const outcome = await runImport(plan, {
-          takePicture: (file) => prepareImage(file),
+          preparePicture: (file) => prepareImage(file),
           current: lists,
           cancelled,
           onProgress: (progress) => {

@@ -213,7 +213,13 @@ async function main() {
       keys: ['norv.entries.v1'],
     });
     const text = (stored.body as Record<string, string>)['norv.entries.v1'] ?? '';
-    console.log(`  stored entry list: ${(text.length / 1e6).toFixed(1)} MB`);
+    const pictureKeys = await ipc(world.host, 'quenby_list_storage_keys', {
+      prefix: 'norv.picture.',
+    });
+    const pictures = Array.isArray(pictureKeys.body) ? pictureKeys.body.length : 0;
+    console.log(
+      `  stored entry list: ${(text.length / 1e6).toFixed(1)} MB; pictures stored apart: ${pictures}`,
+    );
     console.log(
       `  peak memory (VmHWM): renderer ${mb(await peakKb(imported.pid))}, host ${mb(await peakKb(world.host.process.pid))}`,
     );
