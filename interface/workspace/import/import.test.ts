@@ -2,6 +2,7 @@
 import { strToU8, zipSync } from 'fflate';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { storageKeys, sweepPictures } from '../../foundation';
+import { putBackAtOnce } from '../../foundation/workspace-write';
 import type { FakeHost } from '../../foundation/testing/fake-host';
 import { removeShell } from '../../foundation/testing/fake-host';
 import { openVault, settle } from '../../ai/data-tools/testing/workspace';
@@ -434,7 +435,7 @@ describe('the write', () => {
     const planned = await planImport([dayOneZip()], { ...workspace, pictures });
     await expect(
       runImport(planned, { preparePicture: async () => null, current: () => workspace }),
-    ).rejects.toThrow(importMessages.notSaved);
+    ).rejects.toThrow(putBackAtOnce);
     await settle();
     expect(host.vault.get(storageKeys.journals)).toBe(before.journals);
     expect(host.vault.get(storageKeys.entries)).toBe(before.entries);

@@ -1,18 +1,16 @@
 // Taking an import in: its pictures first (the import can still be cancelled then), then one
-// write of the journal and entry lists that either lands whole or leaves the workspace as it was.
+// write of the journal and entry lists that either lands whole or leaves the workspace as it was
+// (with a copy of the lists from before, which the Data tab can put back).
 
 import { listTextInSteps } from '../../ai/data-tools/import-file';
 import { sliceClock } from '../../ai/data-tools/yield';
 import {
   keepPicture,
   picturesStoredApart,
-  readStoredText,
   releasePictures,
-  removeStoredValue,
   requestPictureSweep,
   storageKeys,
-  whenStored,
-  writeStoredText,
+  writeWorkspace,
 } from '../../foundation';
 import type { Entry, Journal } from '../../journal';
 import type { PictureRef } from './candidates';
@@ -97,23 +95,19 @@ async function listText(items: readonly object[]): Promise<string> {
 }
 
 /**
- * Writes both lists through the storage layer and waits until the vault holds both. If either
- * is refused, the values stored before are written back, so the workspace stays as it was.
+ * Writes both lists as one workspace change: resolves once the vault holds both; if it refuses
+ * either, both are put back as they were and the change fails with the vault's sentence.
  */
 export async function writeListsKept(next: WorkspaceListsNow): Promise<void> {
-  const keys = [storageKeys.journals, storageKeys.entries] as const;
-  const before = keys.map((key) => readStoredText(key));
-  const texts = [await listText(next.journals), await listText(next.entries)];
-  keys.forEach((key, at) => writeStoredText(key, texts[at]!));
-  const kept = await Promise.all(keys.map((key) => whenStored(key)));
-  if (kept.every(Boolean)) return;
-  keys.forEach((key, at) => {
-    const old = before[at];
-    if (old === null || old === undefined) removeStoredValue(key);
-    else writeStoredText(key, old);
-  });
-  await Promise.all(keys.map((key) => whenStored(key)));
-  refuse(importMessages.notSaved);
+  const journals = await listText(next.journals);
+  const entries = await listText(next.entries);
+  await writeWorkspace(
+    [
+      { key: storageKeys.journals, text: journals },
+      { key: storageKeys.entries, text: entries },
+    ],
+    'import',
+  );
 }
 
 /** Pictures prepared at the same time: the vault writes overlap, the page stays free. */
