@@ -1,7 +1,7 @@
 import { Eye, EyeOff, ShieldCheck } from 'lucide-react';
 import { useState } from 'react';
 import type { OpenMenu } from '../../journal/editor';
-import { Tooltip } from '../../ui';
+import { Tooltip, useSentence } from '../../ui';
 import { PopoverPanel } from '../../ui/primitives/popover-panel';
 import {
   aiFeatures,
@@ -35,6 +35,7 @@ interface FeatureChipProps {
 
 /** One feature's chip; pressing it opens the status popover below it. */
 function FeatureChip({ feature, helper, openMenu, onOpenMenu }: FeatureChipProps) {
+  const say = useSentence();
   const { prefs } = useAiPrefs();
   const chip = featureChipView(feature, prefs.helpers[feature.id]);
   const menu = chipMenu(feature.id);
@@ -43,7 +44,7 @@ function FeatureChip({ feature, helper, openMenu, onOpenMenu }: FeatureChipProps
   const [tip, setTip] = useState(false);
   return (
     <Tooltip content={chip.tooltip} side="bottom" open={tip && !open} onOpenChange={setTip}>
-      <span className="q-nudge-chip-anchor" lang="en">
+      <span className="q-nudge-chip-anchor">
         <PopoverPanel
           open={open}
           onOpenChange={(next) => onOpenMenu(next ? menu : openMenu === menu ? null : openMenu)}
@@ -52,7 +53,10 @@ function FeatureChip({ feature, helper, openMenu, onOpenMenu }: FeatureChipProps
           trigger={
             <button type="button" className={`q-nudge-chip is-${chip.state}`}>
               <span className="q-nudge-chip__dot" aria-hidden="true" />
-              {feature.shortLabel} · <span className="q-nudge-chip__word">{chip.word}</span>
+              {say(feature.shortLabel).text} ·{' '}
+              <span className="q-nudge-chip__word" lang="en">
+                {chip.word}
+              </span>
             </button>
           }
         >
