@@ -148,7 +148,9 @@ describe('clean-up', () => {
       'quenby_remove_cloud_provider_secret',
       'Quenby could not reach the keychain.',
     );
-    await expect(forgetCloudKeys()).rejects.toThrow('Quenby could not reach the keychain.');
+    await expect(forgetCloudKeys()).rejects.toThrow(
+      'Quenby could not reach the keychain. Nothing was changed.',
+    );
     await settle();
     expect(readStoredText(storageKeys.aiCloudProviderSecretPresence)).toBe('{"p-cloud":true}');
 
@@ -226,7 +228,8 @@ describe('a clean-up the vault refuses', () => {
       name: 'remove providers',
       run: () => removeProviderProfiles(),
       refuse: [storageKeys.aiPrefs, storageKeys.aiCloudProviderSecretPresence],
-      said: `${refusal} Nothing was changed.`,
+      // The key store forgot the keys before the vault refused.
+      said: `${refusal} Only the saved cloud keys were removed.`,
     },
     {
       name: 'delete local data',

@@ -36,6 +36,7 @@ const keysOf = (group: StorageGroup) => group.map((name) => storageKeys[name]);
 export async function confirmCleanUp(
   touched: Touched,
   limitMs = vaultAnswerLimitMs,
+  doneBefore: readonly string[] = [],
 ): Promise<void> {
   const confirmation = await confirmStored(
     touched.flatMap((part) => part.keys),
@@ -43,9 +44,12 @@ export async function confirmCleanUp(
   );
   if (confirmation.ok) return;
   const unconfirmed = new Set(confirmation.unconfirmed);
-  const done = touched
-    .filter((part) => part.keys.length > 0 && part.keys.every((key) => !unconfirmed.has(key)))
-    .map((part) => part.name);
+  const done = [
+    ...doneBefore,
+    ...touched
+      .filter((part) => part.keys.length > 0 && part.keys.every((key) => !unconfirmed.has(key)))
+      .map((part) => part.name),
+  ];
   throw new Error(`${confirmation.reason} ${changedSentence(done)}`);
 }
 
@@ -89,6 +93,8 @@ export async function clearDrafts(limitMs = vaultAnswerLimitMs): Promise<void> {
 }
 
 const cloudKeyRecords = { keys: keysOf(cloudKeyKeys), name: 'the records of saved keys' };
+// The key store forgets a key at once: a later refusal by the vault must not say nothing changed.
+const savedCloudKeys = 'the saved cloud keys';
 
 /** The ids of the stored cloud profiles, read now. */
 export function storedCloudProviderIds(): string[] {
@@ -107,17 +113,25 @@ export async function forgetCloudKeys(
   providerIds: readonly string[] = storedCloudProviderIds(),
   limitMs = vaultAnswerLimitMs,
 ): Promise<StorageSummary> {
-  const secrets = currentBridge()?.secrets;
-  if (secrets) {
-    const answers = await Promise.allSettled(
-      providerIds.map((id) => withinLimit(secrets.removeCloudProviderSecret(id), limitMs)),
-    );
-    const failure = answers.find((answer) => answer.status === 'rejected');
-    if (failure) throw new Error(errorText(failure.reason));
-  }
+  await forgetKeysInKeyStore(providerIds, limitMs);
   clearStorageGroup(cloudKeyKeys);
-  await confirmCleanUp([cloudKeyRecords], limitMs);
+  await confirmCleanUp([cloudKeyRecords], limitMs, providerIds.length > 0 ? [savedCloudKeys] : []);
   return storageSummary();
+}
+
+/** Asks the key store to forget each key; fails saying whether some were forgotten all the same. */
+async function forgetKeysInKeyStore(providerIds: readonly string[], limitMs: number) {
+  const secrets = currentBridge()?.secrets;
+  if (!secrets) return;
+  const answers = await Promise.allSettled(
+    providerIds.map((id) => withinLimit(secrets.removeCloudProviderSecret(id), limitMs)),
+  );
+  const failure = answers.find((answer) => answer.status === 'rejected');
+  if (!failure) return;
+  const some = answers.some((answer) => answer.status === 'fulfilled');
+  throw new Error(
+    `${errorText(failure.reason)} ${changedSentence(some ? [`some of ${savedCloudKeys}`] : [])}`,
+  );
 }
 
 export interface ProviderRemoval {
@@ -142,7 +156,8 @@ export async function removeProviderProfiles(
   const local = removal.local ?? true;
   const cloud = removal.cloud ?? true;
   const switchOff = removal.switchOffHelpers ?? true;
-  if (cloud) await forgetCloudKeys(undefined, limitMs);
+  const cloudIds = cloud ? storedCloudProviderIds() : [];
+  if (cloud) await forgetCloudKeys(cloudIds, limitMs);
   const prefs = readAiPrefs();
   if (prefs !== null) {
     const removed = new Set<ProviderKind>([
@@ -176,6 +191,7 @@ export async function removeProviderProfiles(
       ...(cloud ? [cloudKeyRecords] : []),
     ],
     limitMs,
+    cloudIds.length > 0 ? [savedCloudKeys] : [],
   );
   return storageSummary();
 }

@@ -149,7 +149,7 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
           </div>
           <button
             type="button"
-            className="q-button"
+            className="q-button q-button--outline"
             disabled={busy}
             onClick={() => askPutBack(putBack)}
           >

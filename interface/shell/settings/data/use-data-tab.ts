@@ -201,10 +201,11 @@ export function useDataTab() {
       return outcomes.removeProviders;
     },
     deleteData: async () => {
-      // Read before anything is removed; the key store is not waited for, the vault is.
+      // Read before anything is removed. The keys go once the vault has confirmed the rest, so a
+      // refusal that changed nothing leaves them too; the key store is not waited for.
       const ids = storedCloudProviderIds();
-      forgetCloudKeys(ids).catch((error: unknown) => console.warn(forgetKeysWarning, error));
       await deleteLocalDataConfirmed({ includePreferences: false });
+      forgetCloudKeys(ids).catch((error: unknown) => console.warn(forgetKeysWarning, error));
       return outcomes.deleteData;
     },
   };
