@@ -4,7 +4,7 @@ import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import type { Locator, Page } from 'playwright-core';
+import type { Locator, Page, Route } from 'playwright-core';
 import { afterEach, describe, expect, it } from 'vitest';
 import { openBackup } from './backup-envelope';
 import { goInApp, ipc, openApp, openWorld } from './harness';
@@ -467,4 +467,234 @@ describe('the Profile and Data tabs on screen', () => {
       },
     );
   }
+});
+
+const cannotSave = 'Quenby could not save that local vault value.';
+const cannotRemove = 'Quenby could not remove that local vault value.';
+const storageCommands = ['quenby_write_storage_value', 'quenby_remove_storage_value'] as const;
+
+/**
+ * Answers the page's vault writes and removals that `refuse` picks the way the host does when
+ * its disk is full: 422 and the host's own sentence. The rest reach the host.
+ */
+async function refuseVault(page: Page, refuse: (key: string) => boolean = () => true) {
+  for (const command of storageCommands) {
+    await page.route(`**/ipc/${command}`, async (route: Route) => {
+      const { key } = JSON.parse(route.request().postData() ?? '{}') as { key?: string };
+      if (!refuse(String(key))) return route.continue();
+      const sentence = command === 'quenby_write_storage_value' ? cannotSave : cannotRemove;
+      return route.fulfill({
+        status: 422,
+        contentType: 'application/json; charset=utf-8',
+        body: JSON.stringify(sentence),
+      });
+    });
+  }
+}
+
+async function allowVault(page: Page) {
+  for (const command of storageCommands) await page.unroute(`**/ipc/${command}`);
+}
+
+/** Every workspace value the Data tab can change, as the vault holds it now. */
+const wholeWorkspace = () => vault(world!, ...Object.values(keys));
+
+async function openDataTab(page: Page) {
+  await openApp(page, world!.host);
+  await goInApp(page, '/settings');
+  await page.getByRole('tab', { name: 'Data', exact: true }).click();
+  await page.getByRole('heading', { name: 'Data', exact: true }).waitFor();
+}
+
+/** Values the copy of a restore does not concern: the change's own bookkeeping. */
+const isBookkeeping = (key: string) =>
+  key === 'norv.workspaceWrites.v1' || key.startsWith('norv.workspaceCopy.');
+
+describe('when the vault says no', () => {
+  it(
+    'every clean-up gives the vault sentence and what changed, never its success sentence',
+    { timeout: 180_000 },
+    async () => {
+      const { page } = await open({});
+      const saved = await ipc(world!.host, 'quenby_save_cloud_provider_secret', {
+        providerId: 'p-cloud',
+        apiKey: providerKey,
+      });
+      expect(saved.status).toBe(200);
+      const hasKey = async () =>
+        (await ipc(world!.host, 'quenby_has_cloud_provider_secret', { providerId: 'p-cloud' }))
+          .body;
+      const before = await wholeWorkspace();
+      await refuseVault(page);
+
+      const steps = [
+        {
+          button: 'Clear AI history',
+          ask: 'Clear AI history?',
+          said: `${cannotSave} Nothing was changed.`,
+        },
+        {
+          button: 'Clear drafts',
+          ask: 'Clear saved drafts?',
+          said: `${cannotSave} Nothing was changed.`,
+        },
+        // Nothing in the vault changed, and the key is still there to use.
+        {
+          button: 'Delete data',
+          ask: 'Delete local data?',
+          confirm: 'Delete local data',
+          said: `${cannotSave} Nothing was changed.`,
+        },
+        // The key store forgets the keys first; the sentence says so.
+        {
+          button: 'Remove providers',
+          ask: 'Remove AI provider profiles?',
+          said: `${cannotRemove} Only the saved cloud keys were removed.`,
+        },
+      ];
+      for (const step of steps) {
+        await button(page, step.button).click();
+        await button(
+          page.getByRole('alertdialog', { name: step.ask }),
+          step.confirm ?? step.button,
+        ).click();
+        await waitForStatus(page, step.said);
+        // No outcome sheet, the vault as it was, the counts as the vault holds them.
+        expect(await page.getByRole('dialog').count()).toBe(0);
+        expect(await wholeWorkspace()).toEqual(before);
+        expect(await page.getByRole('button', { name: /^Entries/ }).textContent()).toBe('Entries6');
+        expect(await page.getByRole('button', { name: /^AI traces/ }).textContent()).toBe(
+          'AI traces2',
+        );
+        await expect.poll(() => button(page, step.button).isEnabled()).toBe(true);
+        if (step.button === 'Delete data') expect(await hasKey()).toBe(true);
+      }
+      expect(await hasKey()).toBe(false);
+      await shot(page, 'data-refused');
+
+      // The tab is usable as soon as the vault is.
+      await allowVault(page);
+      await button(page, 'Clear drafts').click();
+      await button(
+        page.getByRole('alertdialog', { name: 'Clear saved drafts?' }),
+        'Clear drafts',
+      ).click();
+      await waitForStatus(page, 'Drafts cleared.');
+      expect((await vault(world!, keys.drafts))[keys.drafts]).toEqual([]);
+    },
+  );
+
+  it(
+    'a restore whose third write is refused leaves the workspace as it was; one that goes through can be put back',
+    { timeout: 180_000 },
+    async () => {
+      const { page } = await open({});
+      const backupPath = await downloadBackup(page);
+      // The workspace now differs from the file.
+      await writeValue(world!, keys.entries, seededEntries.slice(0, 2));
+      await writeValue(world!, keys.chats, []);
+      await openDataTab(page);
+      const before = await wholeWorkspace();
+
+      let writes = 0;
+      await refuseVault(page, (key) => !isBookkeeping(key) && (writes += 1) === 3);
+      await chooseRestoreFile(page, 'standard', backupPath);
+      await button(
+        page.getByRole('alertdialog', { name: 'Restore this backup?' }),
+        'Restore backup',
+      ).click();
+      await waitForStatus(
+        page,
+        `${cannotSave} Your workspace was put back as it was; nothing was changed.`,
+      );
+      expect(writes).toBeGreaterThanOrEqual(3);
+      expect(await page.getByRole('dialog').count()).toBe(0);
+      expect(await wholeWorkspace()).toEqual(before);
+      expect(await page.getByRole('button', { name: /^Entries/ }).textContent()).toBe('Entries2');
+      expect(await page.getByRole('button', { name: /^Put back/ }).count()).toBe(0);
+      // Nothing of the change is left over in the vault either.
+      expect(
+        (await ipc(world!.host, 'quenby_list_storage_keys', { prefix: 'norv.workspace' })).body,
+      ).toEqual([]);
+
+      await allowVault(page);
+      await chooseRestoreFile(page, 'standard', backupPath);
+      await button(
+        page.getByRole('alertdialog', { name: 'Restore this backup?' }),
+        'Restore backup',
+      ).click();
+      await waitForStatus(page, 'Backup restored.');
+      await button(page.getByRole('dialog', { name: 'Backup restored' }), 'Done').click();
+      expect(await page.getByRole('button', { name: /^Entries/ }).textContent()).toBe('Entries6');
+      const putBack = button(page, 'Put back the workspace from before the restore');
+      await shows(putBack);
+      await putBack.evaluate((element) => element.scrollIntoView({ block: 'center' }));
+      await shot(page, 'data-put-back');
+
+      await putBack.click();
+      await button(
+        page.getByRole('alertdialog', { name: 'Put back the earlier workspace?' }),
+        'Put back',
+      ).click();
+      await waitForStatus(page, 'The earlier workspace is back.');
+      await button(
+        page.getByRole('dialog', { name: 'Earlier workspace put back' }),
+        'Done',
+      ).click();
+      expect(await wholeWorkspace()).toEqual(before);
+      expect(await page.getByRole('button', { name: /^Entries/ }).textContent()).toBe('Entries2');
+    },
+  );
+
+  it(
+    'a restore killed part way: the next start finds the workspace from before, whole',
+    { timeout: 180_000 },
+    async () => {
+      const { page } = await open({});
+      const backupPath = await downloadBackup(page);
+      await writeValue(world!, keys.entries, seededEntries.slice(0, 2));
+      await writeValue(world!, keys.chats, []);
+      await openDataTab(page);
+      const before = await wholeWorkspace();
+
+      // The entry list reaches the vault; the host dies as the chats go out.
+      let entriesWritten = false;
+      let killed: Promise<unknown> | undefined;
+      await page.route('**/ipc/quenby_write_storage_value', async (route: Route) => {
+        const { key } = JSON.parse(route.request().postData() ?? '{}') as { key?: string };
+        if (key === keys.entries) {
+          const response = await route.fetch();
+          entriesWritten = true;
+          return route.fulfill({ response });
+        }
+        if (key !== keys.chats) return route.continue();
+        await expect.poll(() => entriesWritten).toBe(true);
+        killed ??= world!.host.stop('SIGKILL');
+        await killed;
+        return route.abort();
+      });
+      await chooseRestoreFile(page, 'standard', backupPath);
+      await button(
+        page.getByRole('alertdialog', { name: 'Restore this backup?' }),
+        'Restore backup',
+      ).click();
+      await expect.poll(() => killed !== undefined, { timeout: 30_000 }).toBe(true);
+      await killed;
+      await page.unroute('**/ipc/quenby_write_storage_value');
+
+      await world!.restartHost('SIGKILL');
+      // On disk, before any page starts: the new entry list beside the old chats.
+      const mixed = await wholeWorkspace();
+      expect((mixed[keys.entries] as unknown[]).length).toBe(6);
+      expect(mixed[keys.chats]).toEqual([]);
+
+      await openDataTab(page);
+      expect(await wholeWorkspace()).toEqual(before);
+      expect(await page.getByRole('button', { name: /^Entries/ }).textContent()).toBe('Entries2');
+      expect(await page.getByRole('button', { name: /^Put back/ }).count()).toBe(0);
+      await goInApp(page, '/journal');
+      await expect.poll(() => page.getByText('Harbour walk').count()).toBeGreaterThan(0);
+      expect(await page.getByText('Rain on the roof').count()).toBe(0);
+    },
+  );
 });
