@@ -73,20 +73,20 @@ session_services() {
   done
 }
 
-# Starts each program of "$@" (name=path pairs) once to warm up, then `runs` times, taking turns,
-# so that a baseline and the current build meet the same moments of a busy machine.
+# Starts each scenario and program of "$@" ("scenario|name=path") once to warm up, then `runs`
+# times, taking turns, so that a baseline and the current build, or the photo journal and its
+# twin, meet the same moments of a busy machine.
 measure_all() {
-  local scenario="$1"
-  shift
-  local pair name path
-  for pair in "$@"; do
+  local item scenario pair name path run
+  for item in "$@"; do
+    scenario="${item%%|*}" pair="${item#*|}"
     name="${pair%%=*}" path="${pair#*=}"
     : >"$scratch/results-$scenario-$name"
     start_one "$scenario" "$name" "$path" >/dev/null
   done
-  local run
   for run in $(seq 1 "$runs"); do
-    for pair in "$@"; do
+    for item in "$@"; do
+      scenario="${item%%|*}" pair="${item#*|}"
       name="${pair%%=*}" path="${pair#*=}"
       # The last start also stays open until the engines' collectors have run (SETTLE seconds).
       QUENBY_SETTLE_MS=$([ "$run" = "$runs" ] && echo $((${SETTLE:-20} * 1000)) || echo 0) \
@@ -132,6 +132,9 @@ for (const line of lines) {
   console.log(`${pad} CPU, all processes: ${ms(median(pick('cpuAtFirstScreen')))} ms at first screen, ${ms(median(pick('cpuAtReady')))} ms at ready` +
     ` | host: ${ms(median(pick('hostCpuAtFirstScreen')))} ms, ${ms(host)} ms` +
     (file.endsWith('-bare') ? '' : ` (${Math.round(host - bareHost)} ms beyond the bare window's)`));
+  const names = [...new Set(runs.flatMap((run) => run.processes.map((p) => p.name)))];
+  console.log(`${pad} CPU at ready by process (median): ` +
+    names.map((name) => `${name} ${ms(median(runs.map((run) => run.processes.filter((p) => p.name === name).reduce((sum, p) => sum + p.cpu, 0)))).trim()} ms`).join('; '));
   console.log(`${pad} ready: PSS ${Math.round(median(pick('pss')))} MB, RSS ${Math.round(median(pick('rss')))} MB, host PSS ${Math.round(median(pick('hostPss')))} MB`);
   const last = runs[runs.length - 1];
   console.log(`${pad} last start, PSS/RSS and CPU by process: ` +
@@ -168,8 +171,12 @@ for pair in "${programs[@]}"; do
 done
 echo "Quenby start-up under Xvfb ($runs starts each after a warm-up; $(nproc) cores," \
   "load $(cut -d' ' -f1-3 /proc/loadavg), reference loop $(reference_ms) ms)"
-measure_all bare "bare=$scratch/bare-webview"
-for scenario in $scenarios; do measure_all "$scenario" "${programs[@]}"; done
+measure_all "bare|bare=$scratch/bare-webview"
+turns=()
+for scenario in $scenarios; do
+  for pair in "${programs[@]}"; do turns+=("$scenario|$pair"); done
+done
+measure_all "${turns[@]}"
 declare -A titles=([empty]="empty vault" [journal]="30-year journal" [photos]="300-photo journal"
   [twin]="its text-only twin")
 lines=("bare WebKitGTK window|results-bare-bare")

@@ -16,13 +16,15 @@
 # median where an action is repeated) and per cent of one core for idle periods. PART=writing
 # leaves out the journal browser (search, calendar, filters, list) and measures only home, the
 # new entry, chat, settings and the floor; PART=journal measures only home and the journal
-# browser, up to opening an entry from the list.
+# browser, up to opening an entry from the list. PART=photos measures only the 300-photo journal
+# against its text-only twin (start-up, opening an entry with its photo, saving, idle screens),
+# which PART=all measures too; PHOTO_RUNS (3) starts of each, taking turns.
 set -euo pipefail
 # Read whole before it runs, so an edit to this file cannot change a run under way.
 {
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 program="$(realpath "${QUENBY_BIN:-$root/build/default/quenby}")"
-bare="$(realpath "${BARE_BIN:-$(dirname "$program")/bench/bare_window}")"
+bare="$(realpath -m "${BARE_BIN:-$(dirname "$program")/bench/bare_window}")"
 settle="${SETTLE:-2.5}"
 idle="${IDLE:-10}"
 keys="${KEYS:-8}"
@@ -34,7 +36,7 @@ if [ "${QUENBY_BENCH_INSIDE:-}" != 1 ]; then
     command -v "$tool" >/dev/null || { echo "window bench: $tool is missing (scripts/setup.sh)" >&2; exit 1; }
   done
   [ -x "$program" ] || { echo "window bench: no program at $program" >&2; exit 1; }
-  [ -x "$bare" ] || { echo "window bench: no bare page at $bare (build the bare_window target)" >&2; exit 1; }
+  [ "$part" = photos ] || [ -x "$bare" ] || { echo "window bench: no bare page at $bare (build the bare_window target)" >&2; exit 1; }
   # exec keeps this process id: everything the session starts descends from it.
   export QUENBY_BENCH_ROOT=$$ QUENBY_BENCH_INSIDE=1
   # The session's daemons chatter on standard error; the figures go to standard output.
@@ -281,6 +283,151 @@ word_keys=(n e e d l e s s)
 title_keys=(q u i e t space h a r b o u r)
 body_keys=(t h e space t i d e space c a m e)
 
+# --- The photo journal against its text-only twin -------------------------------------------------
+
+# 300 entries with one 1600 by 1200 photo each against the same entries without pictures
+# (photo-journal.ts), each start taking turns so both meet the same moments of a busy machine.
+# Per start: the CPU of every process from launch until the window has rested for a second;
+# opening the newest entry (a photo) from the list, with the milliseconds from its text on screen
+# to its picture on screen as the page reports them; saving a new entry (wall clock until the
+# vault's entry file was replaced, CPU until the window rested again); and idle periods on every
+# screen. Every start begins from
+# a copy of the journal as its first start left it (pictures moved out of the bodies).
+photo_runs="${PHOTO_RUNS:-3}"
+entries_file="$(printf '%s' norv.entries.v1 | base64 | tr '+/' '-_' | tr -d '=').json"
+
+# Waits until the program's processes have used under 15 ms of CPU in a whole second.
+wait_until_rested() {
+  for _ in $(seq 1 90); do
+    snapshot >"$scratch/r1"
+    sleep 1
+    snapshot >"$scratch/r2"
+    [ "$(cpu_between "$scratch/r1" "$scratch/r2" | awk '{ print $1 + $2 + $3 }')" -lt 15 ] && return 0
+  done
+  echo "window bench: the window did not rest within 90 s" >&2
+}
+
+# One start of the journal in folder $2 ("photos" or "twin"); figures go to $scratch/photo-$1-*.
+photo_round() {
+  local kind="$1" home="$scratch/round-$1" started ended shown
+  rm -rf "$home"
+  cp -a "$scratch/seed-$kind" "$home"
+  snapshot >"$scratch/launch"
+  QUENBY_REPORT_PICTURES=1 XDG_DATA_HOME="$home" start_program "$scratch/photo-$kind.log" "$program"
+  find_window Quenby
+  wait_until_rested
+  snapshot >"$scratch/b"
+  cpu_between "$scratch/launch" "$scratch/b" >>"$scratch/photo-$kind-start"
+  report_idle "$kind: idle, home" >/dev/null
+  click "${sidebar_journal[@]}"
+  sleep 2
+  report_idle "$kind: idle, journal calendar" >/dev/null
+  click "${view_list[@]}"
+  sleep 2
+  report_idle "$kind: idle, journal list" >/dev/null
+  shown="$(grep -ac 'QUENBY_PICTURES_SHOWN' "$scratch/photo-$kind.log" || true)"
+  measure "$scratch/photo-$kind-open" "click ${list_first_row[*]}"
+  [ "$kind" = photos ] && shot "21-photo-entry"
+  for _ in $(seq 1 50); do
+    [ "$(grep -ac 'QUENBY_PICTURES_SHOWN' "$scratch/photo-$kind.log" || true)" -gt "$shown" ] && break
+    sleep 0.1
+  done
+  grep -a 'QUENBY_PICTURES_SHOWN' "$scratch/photo-$kind.log" | tail -n +$((shown + 1)) |
+    sed -n 's/.*QUENBY_PICTURES_SHOWN //p' >>"$scratch/photo-$kind-shown" || true
+  sed -n 's/.*"textToPicturesMs":\([0-9]*\).*/\1/p' "$scratch/photo-$kind-shown" | tail -n 1 >>"$scratch/photo-$kind-gap" || true
+  report_idle "$kind: idle, entry with its photo" >/dev/null
+  click "${sidebar_new[@]}"
+  sleep 1
+  click "${new_body[@]}"
+  sleep 1
+  report_idle "$kind: idle, new entry, body focused" >/dev/null
+  for k in "${body_keys[@]:0:$keys}"; do key "$k"; done
+  click "${new_title[@]}"
+  for k in "${title_keys[@]:0:$keys}"; do key "$k"; done
+  sleep 2
+  touch "$scratch/saving"
+  started="$(date +%s%N)"
+  snapshot >"$scratch/a"
+  click "${save_entry[@]}"
+  for _ in $(seq 1 600); do
+    [ -n "$(find "$home/com.wrenfield.quenby/vault" -name "$entries_file" -newer "$scratch/saving")" ] && break
+    sleep 0.05
+  done
+  ended="$(date +%s%N)"
+  # The save's CPU counts its after-work too (the picture sweep a little later) until the
+  # window rests again.
+  wait_until_rested
+  snapshot >"$scratch/b"
+  echo $(((ended - started) / 1000000)) >>"$scratch/photo-$kind-save-wall"
+  cpu_between "$scratch/a" "$scratch/b" >>"$scratch/photo-$kind-save"
+  [ "$kind" = photos ] && shot "22-photo-saved"
+  report_idle "$kind: idle, journal after saving" >/dev/null
+  click "${sidebar_chat[@]}"
+  sleep 1
+  report_idle "$kind: idle, chat" >/dev/null
+  click "${sidebar_settings[@]}"
+  sleep 1
+  report_idle "$kind: idle, settings" >/dev/null
+  stop_program
+}
+
+photo_journal_part() {
+  local kind run
+  for kind in photos twin; do
+    mkdir -p "$scratch/seed-$kind"
+    JOURNAL="$kind" XDG_DATA_HOME="$scratch/seed-$kind" QUENBY_BIN="$program" node "$seeder" 2>&1
+    # The first start moves the photo journal's pictures out of its bodies, as an upgrade does.
+    XDG_DATA_HOME="$scratch/seed-$kind" start_program "$scratch/photo-first-$kind.log" "$program"
+    find_window Quenby
+    wait_until_rested
+    stop_program
+    rm -f "$scratch/photo-$kind"-*
+  done
+  echo "photo journal: $(find "$scratch/seed-photos/com.wrenfield.quenby/vault" -name '*.json' | wc -l) vault files," \
+    "$(du -sm "$scratch/seed-photos/com.wrenfield.quenby/vault" | cut -f1) MB; twin $(du -sm "$scratch/seed-twin/com.wrenfield.quenby/vault" | cut -f1) MB"
+  for run in $(seq 1 "$photo_runs"); do
+    for kind in photos twin; do photo_round "$kind"; done
+  done
+
+  header "300-photo journal against its text-only twin ($photo_runs starts each, taking turns; CPU ms; idle: median per cent of one core)"
+  for kind in photos twin; do
+    report "$kind: start-up until rested 1 s" "$scratch/photo-$kind-start"
+    report "$kind: newest entry opened (its photo)" "$scratch/photo-$kind-open"
+    report "$kind: new entry saved (until rested)" "$scratch/photo-$kind-save"
+  done
+  for kind in photos twin; do
+    printf '  %s: saving took %s ms until the entry file was replaced (%s)\n' "$kind" \
+      "$(median_of <"$scratch/photo-$kind-save-wall")" "$(tr '\n' ' ' <"$scratch/photo-$kind-save-wall")"
+  done
+  printf '  photos: text to picture on screen %s ms (%s)\n' "$(median_of <"$scratch/photo-photos-gap")" \
+    "$(tr '\n' ' ' <"$scratch/photo-photos-gap")"
+  sed 's/^/    /' "$scratch/photo-photos-shown"
+  echo
+  echo "Idle, per cent of one core (median of the starts; web host network):"
+  grep -v '^$' "$results" | grep -E '^(photos|twin): idle' | awk '
+    { name = $1 " " $2; for (i = 3; i <= NF; i++) { if ($i == "idle") break; name = name " " $i }
+      web[name] = web[name] " " $(i + 1); host[name] = host[name] " " $(i + 2); net[name] = net[name] " " $(i + 3)
+      if (!(name in seen)) { seen[name] = 1; order[++n] = name } }
+    function med(list,   a, k, t) { k = split(list, a, " "); for (i = 1; i <= k; i++) a[i] += 0
+      for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+      return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2 }
+    END { for (m = 1; m <= n; m++) printf "  %-44s %6.2f%% %6.2f%% %6.2f%%\n", order[m], med(web[order[m]]), med(host[order[m]]), med(net[order[m]]) }'
+
+  echo
+  echo "Goals (photo journal against its twin):"
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+  local photo_save twin_save photo_start twin_start
+  photo_save="$(total_of "photos: new entry saved (until rested)")"
+  twin_save="$(total_of "twin: new entry saved (until rested)")"
+  photo_start="$(total_of "photos: start-up until rested 1 s")"
+  twin_start="$(total_of "twin: start-up until rested 1 s")"
+  printf '  save CPU %s ms, %s x the twin (%s ms); goal at most 1.2 x\n' "$photo_save" "$(ratio "$photo_save" "$twin_save")" "$twin_save"
+  printf '  save wall %s ms, %s x the twin (%s ms); goal at most 1.2 x\n' "$(median_of <"$scratch/photo-photos-save-wall")" \
+    "$(ratio "$(median_of <"$scratch/photo-photos-save-wall")" "$(median_of <"$scratch/photo-twin-save-wall")")" "$(median_of <"$scratch/photo-twin-save-wall")"
+  printf '  start-up CPU %s ms, %s x the twin (%s ms); goal at most 1.2 x\n' "$photo_start" "$(ratio "$photo_start" "$twin_start")" "$twin_start"
+  printf '  text to picture %s ms; goal at most 150 ms\n' "$(median_of <"$scratch/photo-photos-gap")"
+}
+
 # --- The journal ----------------------------------------------------------------------------------
 
 echo "Quenby window benchmark: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); program $program"
@@ -288,8 +435,12 @@ echo "Quenby window benchmark: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/load
 seeder="$root/interface/node_modules/.cache/window-bench/window-seed.mjs"
 (cd "$root/interface" && npx rolldown ../host/bench/window-seed.ts --platform node --format esm \
   --external playwright-core --file "$seeder" >/dev/null)
-QUENBY_BIN="$program" node "$seeder" 2>&1
 cc -O2 -o "$scratch/damage_meter" "$root/host/bench/damage_meter.c" -lX11 -lXdamage
+if [ "$part" = photos ]; then
+  photo_journal_part
+  exit
+fi
+QUENBY_BIN="$program" node "$seeder" 2>&1
 vault="$XDG_DATA_HOME/com.wrenfield.quenby/vault"
 
 start_program "$scratch/quenby.log" "$program"
@@ -425,6 +576,8 @@ sleep 1
 shot 15-new-entry-nudges
 report_idle "idle: new entry, nudges on"
 stop_program
+
+if [ "$part" = all ]; then photo_journal_part; fi
 
 # --- The floor: a bare editable page in the same window code --------------------------------------
 

@@ -94,6 +94,9 @@ void on_probe_done(GObject* view, GAsyncResult* result, gpointer /*data*/) {
   std::fflush(stderr);
   if (const char* route = std::getenv("QUENBY_REPORT_ROUTE"); route != nullptr && route[0] == '/')
     report_route_screen(WEBKIT_WEB_VIEW(view), route);
+  if (const char* pictures = std::getenv("QUENBY_REPORT_PICTURES");
+      pictures != nullptr && pictures[0] == '1')
+    report_pictures_shown(WEBKIT_WEB_VIEW(view));
 }
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer /*data*/) {
