@@ -7,6 +7,7 @@ import { AxeBuilder } from '@axe-core/playwright';
 import type { Locator, Page } from 'playwright-core';
 import { afterEach, describe, expect, it } from 'vitest';
 import { goInApp, ipc, openApp, openWorld } from './harness';
+import { pastePng, shownPictureWidth } from './paste-picture';
 
 type World = Awaited<ReturnType<typeof openWorld>>;
 let world: World | undefined;
@@ -166,6 +167,10 @@ describe('accessibility of every screen', () => {
       await page.keyboard.type('Harbour walk');
       await page.locator('.quenby-editor__text').click();
       await page.keyboard.type('The sea was bright and calm.');
+      // A photo too: the entry screen then shows a stored picture.
+      await pastePng(page, 1600, 1200);
+      await expect.poll(() => shownPictureWidth(page), { timeout: 15_000 }).toBe(1600);
+      await scan(page, `new entry with a picture (${scheme})`, findings);
       await page.getByRole('button', { name: 'Save Entry', exact: true }).click();
       await page.waitForURL((url) => url.pathname === '/journal');
       await page.getByText('Harbour walk').first().waitFor();
@@ -181,7 +186,8 @@ describe('accessibility of every screen', () => {
       expect(entry).toBeDefined();
       await goInApp(page, `/entry/${entry!.id}`);
       await page.getByRole('textbox', { name: 'Entry title' }).waitFor();
-      await scan(page, `entry (${scheme})`, findings);
+      await expect.poll(() => shownPictureWidth(page), { timeout: 15_000 }).toBe(1600);
+      await scan(page, `entry with a picture (${scheme})`, findings);
 
       await goInApp(page, '/chat');
       await page.getByRole('heading', { level: 1 }).first().waitFor();

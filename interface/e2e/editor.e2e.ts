@@ -4,6 +4,7 @@ import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
 import { afterEach, describe, expect, it } from 'vitest';
 import { goInApp, ipc, openApp, openWorld } from './harness';
+import { pastePng } from './paste-picture';
 
 type World = Awaited<ReturnType<typeof openWorld>>;
 let world: World | undefined;
@@ -59,35 +60,6 @@ async function shot(page: Page, name: string) {
   await mkdir(shots, { recursive: true });
   await page.waitForTimeout(200);
   await page.screenshot({ path: path.join(shots, `${name}.png`), animations: 'disabled' });
-}
-
-/** Pastes a freshly drawn PNG of the given size into the editor, as a clipboard file. */
-async function pastePng(page: Page, width: number, height: number) {
-  await page.evaluate(
-    async ([w, h]) => {
-      const canvas = document.createElement('canvas');
-      canvas.width = w;
-      canvas.height = h;
-      const context = canvas.getContext('2d')!;
-      const gradient = context.createLinearGradient(0, 0, w, h);
-      gradient.addColorStop(0, '#7b9acc');
-      gradient.addColorStop(1, '#f2c6a0');
-      context.fillStyle = gradient;
-      context.fillRect(0, 0, w, h);
-      const blob = await new Promise<Blob>((resolve) =>
-        canvas.toBlob((b) => resolve(b!), 'image/png'),
-      );
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([blob], 'harbour.png', { type: 'image/png' }));
-      const event = new ClipboardEvent('paste', {
-        clipboardData: transfer,
-        bubbles: true,
-        cancelable: true,
-      });
-      document.querySelector('.quenby-editor__text')!.dispatchEvent(event);
-    },
-    [width, height] as const,
-  );
 }
 
 const entry = (fields: Partial<StoredEntry> & { id: string }) => ({

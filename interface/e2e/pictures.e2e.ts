@@ -1,9 +1,9 @@
 import { randomBytes } from 'node:crypto';
 import { readdir, stat } from 'node:fs/promises';
 import path from 'node:path';
-import type { Page } from 'playwright-core';
 import { afterEach, describe, expect, it } from 'vitest';
 import { goInApp, ipc, openApp, openWorld, type RunningHost } from './harness';
+import { pastePng, shownPictureWidth } from './paste-picture';
 
 type World = Awaited<ReturnType<typeof openWorld>>;
 let world: World | undefined;
@@ -86,38 +86,6 @@ const entry = (id: string, title: string, body: string) => ({
   excludedFromAi: false,
 });
 
-/** Pastes a freshly drawn PNG of the given size into the editor, as a clipboard file. */
-async function pastePng(page: Page, width: number, height: number) {
-  await page.evaluate(
-    async ([w, h]) => {
-      const canvas = document.createElement('canvas');
-      canvas.width = w;
-      canvas.height = h;
-      const context = canvas.getContext('2d')!;
-      context.fillStyle = '#7b9acc';
-      context.fillRect(0, 0, w, h);
-      context.fillStyle = '#f2c6a0';
-      context.fillRect(w / 4, h / 4, w / 2, h / 2);
-      const blob = await new Promise<Blob>((resolve) =>
-        canvas.toBlob((b) => resolve(b!), 'image/png'),
-      );
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([blob], 'harbour.png', { type: 'image/png' }));
-      document
-        .querySelector('.quenby-editor__text')!
-        .dispatchEvent(
-          new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true, cancelable: true }),
-        );
-    },
-    [width, height] as const,
-  );
-}
-
-const shownWidth = (page: Page) =>
-  page
-    .locator('.quenby-editor__text img.quenby-editor-image')
-    .evaluate((img: HTMLImageElement) => (img.dataset.picture ? 0 : img.naturalWidth));
-
 describe('pictures beside the entries', () => {
   it('a new user saves an entry with a photo, and it is there after a restart', async () => {
     // An empty data folder and a keyring that has never seen the app.
@@ -130,7 +98,7 @@ describe('pictures beside the entries', () => {
     await page.locator('.quenby-editor__text').click();
     await page.keyboard.type('The sea was bright.');
     await pastePng(page, 3200, 2400);
-    await expect.poll(() => shownWidth(page), { timeout: 15_000 }).toBe(1600);
+    await expect.poll(() => shownPictureWidth(page), { timeout: 15_000 }).toBe(1600);
     // The draft the screen writes at once names the stored picture, never carries it.
     await expect
       .poll(async () => (await storedList(world!.host, draftsKey))[0]?.body ?? '')
@@ -154,7 +122,7 @@ describe('pictures beside the entries', () => {
     await world.restartHost();
     await openApp(page, world.host);
     await goInApp(page, `/entry/${saved!.id}`);
-    await expect.poll(() => shownWidth(page), { timeout: 15_000 }).toBe(1600);
+    await expect.poll(() => shownPictureWidth(page), { timeout: 15_000 }).toBe(1600);
     // The draft is gone, and with it nothing else: the sweep keeps the entry's picture.
     await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 9000)));
     expect(await storedList(world.host, draftsKey)).toEqual([]);

@@ -23,6 +23,21 @@ function mount(value: string) {
 const rel = 'noopener noreferrer nofollow';
 
 describe('the body the editor holds', () => {
+  it('names a picture without a description for a screen reader, only on the screen', () => {
+    const body =
+      '<img src="data:image/jpeg;base64,AAAA" alt="Quay"><img src="data:image/jpeg;base64,BBBB">';
+    const { container, html } = mount(body);
+    const names = Array.from(container.querySelectorAll('img'), (img) => [
+      img.getAttribute('alt'),
+      img.getAttribute('aria-label'),
+    ]);
+    expect(names).toEqual([
+      ['Quay', null],
+      [null, 'Image'],
+    ]);
+    expect(html()).not.toContain('aria-label');
+  });
+
   it.each([
     ['an empty body', '', '<p></p>'],
     [

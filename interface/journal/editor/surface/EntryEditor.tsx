@@ -1,7 +1,9 @@
 import type { Editor } from '@tiptap/core';
 import { EditorContent, useEditor } from '@tiptap/react';
-import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { memo, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { holdPictures, pictureHashesIn, releasePictures } from '../../../foundation';
+import { translate } from '../../../ui';
+import { LanguageContext } from '../../../ui/language/language-context';
 import { appearanceStyle } from '../appearance/appearance';
 import { useEditorAppearance } from '../appearance/use-editor-appearance';
 import { bodyToEditorHtml } from './body-html';
@@ -52,10 +54,17 @@ export const EntryEditor = memo(function EntryEditor({
   const onChangeRef = useRef(onChange);
   const placeholderRef = useRef(placeholder);
   const onEscapeRef = useRef(onEscape);
+  // Also outside the app's language (a test, a preview), in English then.
+  const language = useContext(LanguageContext);
+  const pictureName = language
+    ? language.t('editor.insert.image')
+    : translate('en', 'editor.insert.image');
+  const pictureNameRef = useRef(pictureName);
   useLayoutEffect(() => {
     onChangeRef.current = onChange;
     placeholderRef.current = placeholder;
     onEscapeRef.current = onEscape;
+    pictureNameRef.current = pictureName;
   });
   // The last HTML this editor reported: a value that is just the echo of an edit needs no work.
   const emitted = useRef<string | null>(null);
@@ -79,6 +88,7 @@ export const EntryEditor = memo(function EntryEditor({
       editorExtensions({
         placeholder: () => placeholderRef.current,
         imagePlatform: initial.imagePlatform,
+        pictureName: () => pictureNameRef.current,
       }),
     [initial],
   );

@@ -5,7 +5,7 @@
 import type { AnyExtension, Editor } from '@tiptap/core';
 import { Extension } from '@tiptap/core';
 import { CodeBlock } from '@tiptap/extension-code-block';
-import { Image } from '@tiptap/extension-image';
+import { Image, type ImageOptions } from '@tiptap/extension-image';
 import { Link } from '@tiptap/extension-link';
 import { OrderedList } from '@tiptap/extension-list';
 import { Placeholder } from '@tiptap/extension-placeholder';
@@ -78,7 +78,7 @@ function positive(value: unknown): number | null {
  * when it was shown lately, else a calm placeholder of its size holds the place until the vault
  * has answered. A data URL (an older body) is shown as it is.
  */
-function pictureView(initial: ProseMirrorNode) {
+function pictureView(initial: ProseMirrorNode, unnamed: () => string) {
   const image = document.createElement('img');
   image.className = editorImageClass;
   image.draggable = true;
@@ -106,6 +106,10 @@ function pictureView(initial: ProseMirrorNode) {
       if (value === null || value === undefined || value === '') image.removeAttribute(name);
       else image.setAttribute(name, String(value));
     }
+    // A picture the writer did not describe is still named for a screen reader; the name lives
+    // only on the screen, never in the stored body.
+    if (image.hasAttribute('alt')) image.removeAttribute('aria-label');
+    else image.setAttribute('aria-label', unnamed());
     const src = typeof node.attrs.src === 'string' ? node.attrs.src : '';
     if (src === source) return;
     source = src;
@@ -142,7 +146,10 @@ function pictureView(initial: ProseMirrorNode) {
  * The picture block: stored picture references and inline data URLs allowed, always drawn with
  * the editor's image class.
  */
-const JournalImage = Image.extend({
+const JournalImage = Image.extend<ImageOptions & { unnamed: () => string }>({
+  addOptions() {
+    return { ...this.parent!(), unnamed: () => '' };
+  },
   addAttributes() {
     const attribute = (name: string) => ({
       default: null,
@@ -157,7 +164,8 @@ const JournalImage = Image.extend({
     };
   },
   addNodeView() {
-    return ({ node }) => pictureView(node);
+    const { unnamed } = this.options;
+    return ({ node }) => pictureView(node, unnamed);
   },
 }).configure({ inline: false, allowBase64: true, HTMLAttributes: { class: editorImageClass } });
 
@@ -232,9 +240,15 @@ export interface ExtensionOptions {
   /** Shown on an empty first paragraph; a function is asked each time it is drawn. */
   placeholder: string | (() => string);
   imagePlatform?: ImagePlatform;
+  /** The name a screen reader gives a picture without a description. */
+  pictureName?: () => string;
 }
 
-export function editorExtensions({ placeholder, imagePlatform }: ExtensionOptions): AnyExtension[] {
+export function editorExtensions({
+  placeholder,
+  imagePlatform,
+  pictureName = () => '',
+}: ExtensionOptions): AnyExtension[] {
   return [
     StarterKit.configure({
       heading: { levels: [1, 2, 3, 4, 5, 6] },
@@ -247,7 +261,7 @@ export function editorExtensions({ placeholder, imagePlatform }: ExtensionOption
     JournalLink,
     JournalCodeBlock,
     JournalOrderedList,
-    JournalImage,
+    JournalImage.configure({ unnamed: pictureName }),
     Placeholder.configure({ placeholder, showOnlyWhenEditable: false }),
     Typography,
     ImageIntake.configure({ platform: imagePlatform }),
