@@ -30,6 +30,7 @@ export {
 export {
   addPictureReferenceSource,
   cachedPicture,
+  cancelPictureWarm,
   hashOfRef,
   holdPictures,
   keepInlinePictures,
@@ -44,6 +45,7 @@ export {
   releasePictures,
   requestPictureSweep,
   sweepPictures,
+  warmPicturesSoon,
   whenPictureSweepDone,
   withPicturesApart,
   withPicturesInline,

@@ -1,6 +1,6 @@
 // Pictures stored beside the entries: screens ask for a picture by its reference and get a data
 // URL (or wait for one); only this folder reads or writes picture values.
-export { cachedPicture, loadPicture } from './picture-cache';
+export { cachedPicture, cancelPictureWarm, loadPicture, warmPicturesSoon } from './picture-cache';
 export { holdPictures, releasePictures } from './picture-holds';
 export { keepInlinePictures, keepPicture } from './picture-intake';
 export { picturesApartAsWrites, withPicturesApart, withPicturesInline } from './picture-bodies';

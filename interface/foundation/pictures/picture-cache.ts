@@ -2,7 +2,7 @@
 // pictures on demand: a journal of photos is never read whole, and a long session keeps only the
 // most recently shown pictures.
 
-import { pictureKey } from './picture-refs';
+import { pictureHashesIn, pictureKey } from './picture-refs';
 import { readPictureValues } from './picture-shelf';
 
 /** Characters of data URL text kept at most (one byte each for base64): about 48 MB. */
@@ -81,4 +81,32 @@ export function loadPicture(hash: string): Promise<string | null> {
 export function forgetCachedPictures(): void {
   kept.clear();
   keptChars = 0;
+}
+
+/** How long the pointer or focus rests on an entry before its pictures are read ahead. */
+export const warmRestMs = 120;
+/** Pictures read ahead of one entry: those at its top, which show first. */
+const warmLimit = 2;
+
+let warmTimer: ReturnType<typeof setTimeout> | null = null;
+
+/** Stops a read-ahead that has not started yet. */
+export function cancelPictureWarm(): void {
+  if (warmTimer !== null) clearTimeout(warmTimer);
+  warmTimer = null;
+}
+
+/**
+ * Reads the first pictures `body` names into memory once the pointer or focus has rested on its
+ * entry a moment, so that opening it shows them with its text. Passing over entries (scrolling
+ * under the pointer, walking with the keyboard) reads nothing.
+ */
+export function warmPicturesSoon(body: string): void {
+  cancelPictureWarm();
+  const hashes = [...pictureHashesIn(body)].slice(0, warmLimit);
+  if (hashes.length === 0) return;
+  warmTimer = setTimeout(() => {
+    warmTimer = null;
+    for (const hash of hashes) void loadPicture(hash);
+  }, warmRestMs);
 }

@@ -4,7 +4,14 @@ import { buildBridge } from '../bridge';
 import { storageKeys } from '../storage-keys';
 import { readStoredText, whenStored, writeStoredText } from '../storage';
 import { FakeHost, removeShell, settle } from '../testing/fake-host';
-import { forgetCachedPictures, loadPicture } from './picture-cache';
+import {
+  cachedPicture,
+  cancelPictureWarm,
+  forgetCachedPictures,
+  loadPicture,
+  warmPicturesSoon,
+  warmRestMs,
+} from './picture-cache';
 import { holdPictures, releasePictures, resetPictureHoldsForTests } from './picture-holds';
 import { keepPicture, pictureHash } from './picture-intake';
 import { movePicturesApart } from './picture-migration';
@@ -112,6 +119,39 @@ describe('taking a picture in', () => {
     expect(await loadPicture(hash)).toBe(photo('a'));
     expect(reads().length - before).toBe(1);
     expect(await loadPicture('0'.repeat(64))).toBeNull();
+  });
+});
+
+describe('reading pictures ahead', () => {
+  it('reads the first two pictures of an entry the pointer rests on, and nothing in passing', async () => {
+    await open();
+    const refs = await Promise.all(['a', 'b', 'c'].map((seed) => keepPicture(photo(seed), false)));
+    const hashes = refs.map((ref) => hashOfRef(ref) ?? '');
+    const entryBody = refs.map((ref) => `<p>Day</p><img src="${ref}">`).join('');
+    const reads = () => host.calls.filter((c) => c.command === 'quenby_read_storage_values');
+    const before = reads().length;
+    vi.useFakeTimers();
+    try {
+      // Passing over: the pointer leaves before it rests.
+      warmPicturesSoon(entryBody);
+      vi.advanceTimersByTime(warmRestMs - 1);
+      cancelPictureWarm();
+      warmPicturesSoon('<p>No pictures here</p>');
+      vi.advanceTimersByTime(warmRestMs * 2);
+      expect(reads().length).toBe(before);
+      // Resting on it.
+      warmPicturesSoon(entryBody);
+      vi.advanceTimersByTime(warmRestMs);
+    } finally {
+      vi.useRealTimers();
+    }
+    await settle();
+    expect(reads().length).toBe(before + 1);
+    expect(hashes.map((hash) => cachedPicture(hash) ?? null)).toEqual([
+      photo('a'),
+      photo('b'),
+      null,
+    ]);
   });
 });
 

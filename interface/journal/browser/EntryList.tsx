@@ -18,6 +18,7 @@ import { entryTime } from '../entry-memo';
 import { lookOf, shortDate, type JournalLook } from './display';
 import { FlagBadges, JournalDot } from './FlagBadges';
 import { layoutRows, rowsBetween, visibleRange } from './list-rows';
+import { warmOnRest } from './warm-on-rest';
 
 // Rows drawn beyond each edge of the viewport, so a quick scroll never shows blank space.
 const overscanPixels = 420;
@@ -64,7 +65,12 @@ const EntryRow = memo(function EntryRow({
   if (!selecting) {
     return (
       <div className="q-entry-row" style={style}>
-        <Link to="/entry/$entryId" params={{ entryId: entry.id }} className="q-entry-row__card">
+        <Link
+          to="/entry/$entryId"
+          params={{ entryId: entry.id }}
+          className="q-entry-row__card"
+          {...warmOnRest(entry.body)}
+        >
           <JournalDot color={look.color} className="q-entry-row__dot" />
           <span className="q-entry-row__body">{body}</span>
         </Link>

@@ -22,6 +22,7 @@ import {
 import { lookOf, monthDay, weekdayMonthDay, type JournalLook } from './display';
 import { FlagBadges, JournalDot } from './FlagBadges';
 import { sameEntries } from './same-entries';
+import { warmOnRest } from './warm-on-rest';
 
 const weekdays = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
 
@@ -254,7 +255,12 @@ const DayPanel = memo(
               const excerpt = excerptOf(entryPlainText(entry), 180);
               return (
                 <li key={`${entry.id}:${index}`}>
-                  <Link to="/entry/$entryId" params={{ entryId: entry.id }} className="q-day-entry">
+                  <Link
+                    to="/entry/$entryId"
+                    params={{ entryId: entry.id }}
+                    className="q-day-entry"
+                    {...warmOnRest(entry.body)}
+                  >
                     <span className="q-day-entry__head">
                       <JournalDot color={look.color} />
                       <span className="q-day-entry__title">{displayTitle(entry.title)}</span>
