@@ -291,7 +291,7 @@ body_keys=(t h e space t i d e space c a m e)
 # opening the newest entry (a photo) from the list, with the milliseconds from its text on screen
 # to its picture on screen as the page reports them; saving a new entry (wall clock until the
 # vault's entry file was replaced, CPU until the window rested again); and idle periods on every
-# screen. Every start begins from
+# screen of the photo journal. Every start begins from
 # a copy of the journal as its first start left it (pictures moved out of the bodies).
 photo_runs="${PHOTO_RUNS:-3}"
 entries_file="$(printf '%s' norv.entries.v1 | base64 | tr '+/' '-_' | tr -d '=').json"
@@ -307,6 +307,15 @@ wait_until_rested() {
   echo "window bench: the window did not rest within 90 s" >&2
 }
 
+# An idle period on the photo journal's screens (its twin's are not measured): it begins once a
+# text box's caret has stopped pulsing (10 s after the last action, as the platform's own caret
+# stops blinking), so what it counts is the screen at rest.
+photo_idle() {
+  [ "$kind" = photos ] || return 0
+  sleep 9
+  report_idle "$1" >/dev/null
+}
+
 # One start of the journal in folder $2 ("photos" or "twin"); figures go to $scratch/photo-$1-*.
 photo_round() {
   local kind="$1" home="$scratch/round-$1" started ended shown
@@ -318,13 +327,13 @@ photo_round() {
   wait_until_rested
   snapshot >"$scratch/b"
   cpu_between "$scratch/launch" "$scratch/b" >>"$scratch/photo-$kind-start"
-  report_idle "$kind: idle, home" >/dev/null
+  photo_idle "photos: idle, home"
   click "${sidebar_journal[@]}"
   sleep 2
-  report_idle "$kind: idle, journal calendar" >/dev/null
+  photo_idle "photos: idle, journal calendar"
   click "${view_list[@]}"
   sleep 2
-  report_idle "$kind: idle, journal list" >/dev/null
+  photo_idle "photos: idle, journal list"
   shown="$(grep -ac 'QUENBY_PICTURES_SHOWN' "$scratch/photo-$kind.log" || true)"
   measure "$scratch/photo-$kind-open" "click ${list_first_row[*]}"
   [ "$kind" = photos ] && shot "21-photo-entry"
@@ -335,12 +344,12 @@ photo_round() {
   grep -a 'QUENBY_PICTURES_SHOWN' "$scratch/photo-$kind.log" | tail -n +$((shown + 1)) |
     sed -n 's/.*QUENBY_PICTURES_SHOWN //p' >>"$scratch/photo-$kind-shown" || true
   sed -n 's/.*"textToPicturesMs":\([0-9]*\).*/\1/p' "$scratch/photo-$kind-shown" | tail -n 1 >>"$scratch/photo-$kind-gap" || true
-  report_idle "$kind: idle, entry with its photo" >/dev/null
+  photo_idle "photos: idle, entry with its photo"
   click "${sidebar_new[@]}"
   sleep 1
   click "${new_body[@]}"
   sleep 1
-  report_idle "$kind: idle, new entry, body focused" >/dev/null
+  photo_idle "photos: idle, new entry, body focused"
   for k in "${body_keys[@]:0:$keys}"; do key "$k"; done
   click "${new_title[@]}"
   for k in "${title_keys[@]:0:$keys}"; do key "$k"; done
@@ -361,13 +370,13 @@ photo_round() {
   echo $(((ended - started) / 1000000)) >>"$scratch/photo-$kind-save-wall"
   cpu_between "$scratch/a" "$scratch/b" >>"$scratch/photo-$kind-save"
   [ "$kind" = photos ] && shot "22-photo-saved"
-  report_idle "$kind: idle, journal after saving" >/dev/null
+  photo_idle "photos: idle, journal after saving"
   click "${sidebar_chat[@]}"
   sleep 1
-  report_idle "$kind: idle, chat" >/dev/null
+  photo_idle "photos: idle, chat"
   click "${sidebar_settings[@]}"
   sleep 1
-  report_idle "$kind: idle, settings" >/dev/null
+  photo_idle "photos: idle, settings"
   stop_program
 }
 
@@ -426,6 +435,8 @@ photo_journal_part() {
     "$(ratio "$(median_of <"$scratch/photo-photos-save-wall")" "$(median_of <"$scratch/photo-twin-save-wall")")" "$(median_of <"$scratch/photo-twin-save-wall")"
   printf '  start-up CPU %s ms, %s x the twin (%s ms); goal at most 1.2 x\n' "$photo_start" "$(ratio "$photo_start" "$twin_start")" "$twin_start"
   printf '  text to picture %s ms; goal at most 150 ms\n' "$(median_of <"$scratch/photo-photos-gap")"
+  grep ' photos: idle' "$idles" | sort -rn | head -n 1 | awk '{ v = $1; $1 = ""
+    printf "  busiest single process at rest: %.2f%% of a core (%s); goal at most 0.3%%\n", v, substr($0, 2) }'
 }
 
 # --- The journal ----------------------------------------------------------------------------------
