@@ -43,12 +43,12 @@ gcc -O2 -o "$scratch/bare-webview" "$here/bare_webview.c" \
 # Fills a data folder through the serve mode, the way the interface would write it.
 seed_journal() {
   local home="$1"
-  SEED_JOURNAL="${2:-}" XDG_DATA_HOME="$home" "$program" --serve >"$scratch/serve.out" 2>"$scratch/serve.err" &
+  XDG_DATA_HOME="$home" "$program" --serve >"$scratch/serve.out" 2>"$scratch/serve.err" &
   local pid=$!
   local url
   url="$(wait_for_serve_url "$scratch/serve.out" "$pid")" ||
     { cat "$scratch/serve.err" >&2; echo "serve mode did not start" >&2; exit 1; }
-  node "$scratch/seed.mjs" "$url"
+  SEED_JOURNAL="${2:-}" node "$scratch/seed.mjs" "$url"
   kill -TERM "$pid"
   wait "$pid"
 }
