@@ -226,8 +226,9 @@ describe('the keyboard path', () => {
     await page.waitForURL((url) => url.pathname === '/welcome');
     await page.getByRole('button', { name: 'Skip setup' }).click();
     await page.waitForURL((url) => url.pathname === '/');
+    // The first start's entries reach the vault in the background.
+    await expect.poll(async () => (await storedEntries(world!)).length).toBeGreaterThan(0);
     const entry = (await storedEntries(world))[0]!;
-    expect(entry).toBeDefined();
 
     const title = page.getByRole('textbox', { name: 'Entry title' });
     const openEntry = async () => {
@@ -257,6 +258,9 @@ describe('the keyboard path', () => {
     await back.click();
     await question.getByRole('button', { name: 'Discard & leave' }).click();
     await page.waitForURL((url) => url.pathname === '/journal');
+    // The address changes before the journal is drawn: only once the entry screen is gone is
+    // its edit gone too, and opening the entry again starts from the stored one.
+    await title.waitFor({ state: 'detached' });
     expect((await storedEntries(world)).find((item) => item.id === entry.id)?.title).toBe(
       entry.title,
     );
@@ -268,6 +272,7 @@ describe('the keyboard path', () => {
     await question.waitFor();
     await question.getByRole('button', { name: 'Save & leave' }).click();
     await page.waitForURL((url) => url.pathname === '/settings');
+    await title.waitFor({ state: 'detached' });
     await expect
       .poll(async () => (await storedEntries(world!)).find((item) => item.id === entry.id)?.title)
       .toBe(`${entry.title} two`);
@@ -277,6 +282,7 @@ describe('the keyboard path', () => {
     await openEntry();
     await back.click();
     await page.waitForURL((url) => url.pathname === '/journal');
+    await title.waitFor({ state: 'detached' });
     await openEntry();
     await editTitle(' three');
     const asked = new Promise<string>((resolve) => {

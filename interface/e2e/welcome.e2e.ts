@@ -110,7 +110,10 @@ describe('the welcome wizard against the real host', () => {
       await expect
         .poll(() => page.locator('h1').textContent())
         .toMatch(/^Good (night|morning|afternoon|evening)\.$/);
-      expect(await stored(world, 'norv.aiPrefs')).toMatchObject({ setupCompleted: true });
+      // The finished setup reaches the vault in the background.
+      await expect
+        .poll(() => stored(world!, 'norv.aiPrefs'))
+        .toMatchObject({ setupCompleted: true });
 
       if (scheme === 'light') {
         // A restart goes straight home, without passing the wizard.
