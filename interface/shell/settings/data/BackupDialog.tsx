@@ -134,8 +134,9 @@ function BackupChoices({
           Coming next
         </h3>
         <p className="q-backup__text">
-          Automatic backups and optional cloud sync are planned, but this beta keeps them off until
-          the privacy model is ready.
+          Optional cloud sync is planned, but this beta keeps it off until the privacy model is
+          ready. Automatic backups to a folder you choose are set up under "Automatic backups" on
+          this tab.
         </p>
       </section>
 
