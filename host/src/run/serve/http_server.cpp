@@ -321,14 +321,19 @@ void HttpServer::serve_connection(Connection& connection) {
     if (refusal) return refuse_and_close(fd, *refusal);
     if (allowance.trusted) connection.trusted = true;
     if (body_length > allowance.body_limit) return refuse_and_close(fd, plain(413));
-    // The body's room is taken before it is read, and given back once its answer is made.
+    // The body's room is taken before it is read, and given back once its answer is made,
+    // before the answer goes out: a client that has its answer may send the next body at once.
     if (!reserve_body(body_length)) {
       return refuse_and_close(fd, handler_.over_budget ? handler_.over_budget() : plain(413));
     }
     struct BodyRoom {
       HttpServer& server;
       std::size_t bytes;
-      ~BodyRoom() { server.release_body(bytes); }
+      void release() {
+        server.release_body(bytes);
+        bytes = 0;
+      }
+      ~BodyRoom() { release(); }
     } room{*this, body_length};
 
     if (body_length > buffer.size()) {
@@ -362,6 +367,7 @@ void HttpServer::serve_connection(Connection& connection) {
     }
     const bool head_only = request.method == "HEAD";
     request = HttpRequest{};  // a large body is not kept while the answer goes out
+    room.release();
     const bool large = body_length >= kLargeMessageBytes ||
                        response.body.size() >= kLargeMessageBytes;
     const std::string out = serialize(response, head_only, keep_alive && !stopping_);
