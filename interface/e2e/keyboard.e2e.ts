@@ -252,7 +252,8 @@ describe('the keyboard path', () => {
     await question.waitFor({ state: 'detached' });
     expect(new URL(page.url()).pathname).toBe(`/entry/${entry.id}`);
     expect(await page.locator('.quenby-title-field').textContent()).toContain(`${entry.title} one`);
-    expect(await focused(page)).toBe('button:Journal');
+    // The focus comes back once the question has closed, a moment after it leaves the page.
+    await expect.poll(() => focused(page)).toBe('button:Journal');
 
     // Discard leaves and stores nothing.
     await back.click();
