@@ -15,3 +15,4 @@ export {
   type EditorAppearance,
 } from './appearance/appearance';
 export { prepareImage } from './surface/image-intake';
+export { createPicturePool, type PicturePool } from './surface/picture-pool';

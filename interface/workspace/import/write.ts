@@ -110,8 +110,11 @@ export async function writeListsKept(next: WorkspaceListsNow): Promise<void> {
   );
 }
 
-/** Pictures prepared at the same time: the vault writes overlap, the page stays free. */
-const picturesAtOnce = 3;
+/**
+ * Pictures in hand at the same time: enough to keep every preparing worker and the vault's
+ * writes busy at once, few enough that their bytes stay small.
+ */
+const picturesAtOnce = 6;
 
 /**
  * Prepares and stores every picture the plan links, a few at a time, and gives the `src` each

@@ -3,7 +3,7 @@
 
 import { useCallback, useRef, useState } from 'react';
 import type { Entry, Journal } from '../../../journal';
-import { prepareImage } from '../../../journal/editor';
+import { createPicturePool } from '../../../journal/editor';
 import {
   browserPictureSupport,
   ImportCancelled,
@@ -73,9 +73,11 @@ export function useImport({ lists, setBusy, onImported }: ImportHookOptions) {
       const cancelled = () => run !== current.current;
       setStage({ kind: 'importing', plan, progress: { stage: 'pictures', done: 0, total: 0 } });
       setBusy(true);
+      // A few workers shrink and re-encode the pictures, away from the thread that draws.
+      const pictures = createPicturePool();
       try {
         const outcome = await runImport(plan, {
-          preparePicture: (file) => prepareImage(file),
+          preparePicture: (file) => pictures.prepare(file),
           current: lists,
           cancelled,
           onProgress: (progress) => {
@@ -88,6 +90,7 @@ export function useImport({ lists, setBusy, onImported }: ImportHookOptions) {
         if (error instanceof ImportCancelled) return;
         setStage({ kind: 'error', message: error instanceof Error ? error.message : failureText });
       } finally {
+        pictures.close();
         setBusy(false);
       }
     },

@@ -195,7 +195,10 @@ async function main() {
       await page.getByRole('link', { name: 'Journal', exact: true }).click();
       await page
         .getByText(
-          new RegExp(`^Showing [\\d,]+ of ${entryCount.toLocaleString('en-US')} entries\\.`),
+          // The count as the browser writes it, with or without a thousands separator.
+          new RegExp(
+            `^Showing [\\d,]+ of ${String(entryCount).replace(/\B(?=(\d{3})+$)/g, ',?')} entries\\.`,
+          ),
         )
         .waitFor({ timeout: 120_000 });
     });
