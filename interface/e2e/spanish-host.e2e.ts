@@ -56,8 +56,9 @@ describe('the host and the shared controls in Spanish', () => {
     await page.route('**/assets/*.js', hold);
     // A vault value that is not the host's record at all.
     await writeFile(entriesFile, 'not a vault record');
-    await page.goto(world.host.url, { waitUntil: 'domcontentloaded' });
+    await page.goto(world.host.url, { waitUntil: 'commit' });
     const boot = page.locator('.quenby-boot');
+    await boot.waitFor();
     expect(await boot.innerText()).toBe('Abriendo Quenby');
     expect(await page.evaluate(() => document.documentElement.lang)).toBe('es');
     expect(await boot.getByText('Abriendo Quenby').getAttribute('lang')).toBe('es');
