@@ -77,5 +77,5 @@ export {
   type StorageKey,
   type StorageName,
 } from './storage-keys';
-export { escapeHtml, showStartupFailure } from './failure-page';
+export { escapeHtml, showStartupFailure, type StartupFailureText } from './failure-page';
 export { startInterface } from './startup';

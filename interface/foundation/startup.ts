@@ -1,5 +1,5 @@
 import { buildBridge } from './bridge';
-import { showStartupFailure } from './failure-page';
+import { showStartupFailure, type StartupFailureText } from './failure-page';
 import { movePicturesApart } from './pictures/picture-migration';
 import { requestPictureSweep } from './pictures/picture-sweep';
 import { errorText } from './shell-channel';
@@ -12,10 +12,12 @@ export const rootMissingMessage = 'Quenby could not find the desktop app root el
 /**
  * Opens the interface: builds the bridge (the one vault read happens here, before anything is
  * drawn), moves a `/desktop.html` location to `/` so routing starts at home, then lets `render`
- * replace the boot screen. Anything that throws on the way shows the failure page instead.
+ * replace the boot screen. Anything that throws on the way shows the failure page instead, in
+ * the words `say` gives.
  */
 export async function startInterface(
   render: (root: HTMLElement) => void | Promise<void>,
+  say?: (message: string) => StartupFailureText,
 ): Promise<void> {
   const root = document.getElementById('root');
   if (!root) throw new Error(rootMissingMessage);
@@ -34,6 +36,6 @@ export async function startInterface(
     await render(root);
   } catch (reason) {
     console.error(reason);
-    showStartupFailure(root, errorText(reason));
+    showStartupFailure(root, errorText(reason), say);
   }
 }

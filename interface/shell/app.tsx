@@ -3,6 +3,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { errorText, showStartupFailure } from '../foundation';
 import { createAppRouter } from './router';
+import { sayStartupFailure } from './startup/failure-words';
 
 /** Creates the router and draws the app into `root`, replacing the boot screen. */
 export function renderApp(root: HTMLElement): void {
@@ -11,7 +12,7 @@ export function renderApp(root: HTMLElement): void {
   createRoot(root, {
     onUncaughtError: (error) => {
       console.error(error);
-      showStartupFailure(root, errorText(error));
+      showStartupFailure(root, errorText(error), sayStartupFailure);
     },
   }).render(
     <StrictMode>

@@ -38,4 +38,7 @@ export const shellEn = {
     settingsTitle: 'Settings — Quenby',
     settingsDescription: 'Your privacy, AI permissions, and request history.',
   },
+  sidebar: {
+    label: 'Main',
+  },
 };

@@ -40,4 +40,7 @@ export const shellEs: StringsShape<typeof shellEn> = {
     settingsTitle: 'Ajustes — Quenby',
     settingsDescription: 'Tu privacidad, los permisos de IA y el historial de solicitudes.',
   },
+  sidebar: {
+    label: 'Principal',
+  },
 };

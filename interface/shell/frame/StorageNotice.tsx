@@ -8,7 +8,7 @@ import {
   storageState,
   type KeptChange,
 } from '../../foundation';
-import { AlertDialog, useT } from '../../ui';
+import { AlertDialog, Sentence, formatNumber, useLanguage, useT } from '../../ui';
 import './storage-notice.css';
 
 /** Where this run keeps its values; screens draw again when that changes. */
@@ -49,7 +49,10 @@ function FallbackNotice({ reason, unkeptChange }: { reason: string; unkeptChange
         <p className="q-storage-notice__title">{t('storage.fallback.title')}</p>
         <p>{t('storage.fallback.body')}</p>
         <p className="q-storage-notice__reason">
-          {t('storage.fallback.reason')} <span data-host-sentence>{reason}</span>
+          {t('storage.fallback.reason')}{' '}
+          <span data-host-sentence>
+            <Sentence text={reason} />
+          </span>
         </p>
         {unkeptChange && (
           <p className="q-storage-notice__warning">{t('storage.fallback.unkept')}</p>
@@ -71,7 +74,7 @@ function FallbackNotice({ reason, unkeptChange }: { reason: string; unkeptChange
 }
 
 function KeptRunOffer({ changes }: { changes: readonly KeptChange[] }) {
-  const t = useT();
+  const { t, language } = useLanguage();
   const [adding, setAdding] = useState(false);
   const [notAdded, setNotAdded] = useState(false);
   const count = changes.reduce((sum, change) => sum + change.items, 0);
@@ -87,7 +90,11 @@ function KeptRunOffer({ changes }: { changes: readonly KeptChange[] }) {
       <ArchiveRestore className="q-storage-notice__icon" size={18} aria-hidden="true" />
       <div className="q-storage-notice__text">
         <p className="q-storage-notice__title">{t('storage.kept.title')}</p>
-        <p>{count === 1 ? t('storage.kept.bodyOne') : t('storage.kept.bodyMany', { count })}</p>
+        <p>
+          {count === 1
+            ? t('storage.kept.bodyOne')
+            : t('storage.kept.bodyMany', { count: formatNumber(language, count) })}
+        </p>
         {notAdded && <p className="q-storage-notice__warning">{t('storage.kept.notAdded')}</p>}
       </div>
       <div className="q-storage-notice__actions">

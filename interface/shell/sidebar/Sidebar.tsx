@@ -11,6 +11,7 @@ import {
 } from 'lucide-react';
 import type { ReactElement } from 'react';
 import { Tooltip, useT } from '../../ui';
+import { shellStrings } from '../strings';
 import { useTheme } from '../theme';
 import './sidebar.css';
 
@@ -93,8 +94,9 @@ function ThemeToggle() {
 /** The narrow bar at the left of every main screen. */
 export function Sidebar() {
   const pathname = useRouterState({ select: (state) => state.location.pathname });
+  const { t } = shellStrings.useText();
   return (
-    <nav className="q-sidebar" aria-label="Main">
+    <nav className="q-sidebar" aria-label={t('sidebar.label')}>
       <ul className="q-sidebar__group">
         {topItems.map((item) => (
           <SidebarLink key={item.to} item={item} pathname={pathname} />

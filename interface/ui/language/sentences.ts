@@ -1,3 +1,5 @@
+// The host's sentences are known wherever a sentence is shown, whatever screen has loaded.
+import './host/strings';
 import type { StringTable } from './strings-en';
 import { allStrings, lookupText, stringsRevision, type Language } from './translate';
 
@@ -54,26 +56,41 @@ function build(): void {
   builtAt = stringsRevision();
 }
 
-export function sentenceIn(language: Language, english: string): ShownSentence {
-  if (language === 'en') return { text: english, lang: 'en' };
-  if (builtAt !== stringsRevision()) build();
+/** The text for a sentence the tables know whole, in `language`. */
+function wholeIn(language: Language, english: string): string | undefined {
   const key = exact.get(english);
-  if (key !== undefined) {
-    const text = lookupText(language, key);
-    return text === undefined ? { text: english, lang: 'en' } : { text, lang: language };
-  }
+  if (key !== undefined) return lookupText(language, key);
   for (const template of templates) {
     const match = template.pattern.exec(english);
     if (!match) continue;
     const text = lookupText(language, template.key);
-    if (text === undefined) break;
+    if (text === undefined) return undefined;
     const values = new Map(template.names.map((name, index) => [name, match[index + 1] ?? '']));
-    return {
-      text: text.replace(/\{(\w+)\}/g, (placeholder, name: string) =>
-        values.has(name) ? (values.get(name) as string) : placeholder,
-      ),
-      lang: language,
-    };
+    return text.replace(/\{(\w+)\}/g, (placeholder, name: string) =>
+      values.has(name) ? (values.get(name) as string) : placeholder,
+    );
   }
-  return { text: english, lang: 'en' };
+  return undefined;
+}
+
+// A failure is often told as two known sentences in a row: the host's reason, then what that
+// meant for the change ("… Nothing was changed."). Each is shown on its own; one sentence the
+// tables do not know keeps the whole text English.
+function shownIn(language: Language, english: string): string | undefined {
+  const whole = wholeIn(language, english);
+  if (whole !== undefined) return whole;
+  for (const end of english.matchAll(/[.!?] +/g)) {
+    const head = wholeIn(language, english.slice(0, end.index + 1));
+    if (head === undefined) continue;
+    const tail = shownIn(language, english.slice(end.index + end[0].length));
+    if (tail !== undefined) return `${head} ${tail}`;
+  }
+  return undefined;
+}
+
+export function sentenceIn(language: Language, english: string): ShownSentence {
+  if (language === 'en') return { text: english, lang: 'en' };
+  if (builtAt !== stringsRevision()) build();
+  const text = shownIn(language, english);
+  return text === undefined ? { text: english, lang: 'en' } : { text, lang: language };
 }

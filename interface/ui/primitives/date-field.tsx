@@ -4,6 +4,10 @@ import { useState } from 'react';
 import { DayPicker } from 'react-day-picker';
 import 'react-day-picker/style.css';
 import './date-field.css';
+import { formatDate } from '../language/format';
+import { useDayPickerLocale } from '../language/day-picker-locale';
+import { useLanguage } from '../language/language-context';
+import { primitiveStrings } from './strings';
 import './overlay.css';
 
 interface DateFieldProps {
@@ -12,7 +16,7 @@ interface DateFieldProps {
   onChange(value: string): void;
   /** The accessible name. */
   label: string;
-  /** Shown while no date is chosen. */
+  /** Shown while no date is chosen; "Any day" in the interface language unless told. */
   placeholder?: string;
   id?: string;
 }
@@ -34,19 +38,19 @@ function parseText(text: string): Date | undefined {
   return Number.isNaN(date.getTime()) ? undefined : date;
 }
 
-const shown = new Intl.DateTimeFormat(undefined, {
-  day: 'numeric',
-  month: 'short',
-  year: 'numeric',
-});
+const shownDate: Intl.DateTimeFormatOptions = { day: 'numeric', month: 'short', year: 'numeric' };
 
 /**
  * A date box: shows the chosen day (or the placeholder) and opens a month calendar to pick
  * another. Gives and takes calendar-date texts, as a native date field would.
  */
-export function DateField({ value, onChange, label, placeholder = 'Any day', id }: DateFieldProps) {
+export function DateField({ value, onChange, label, placeholder, id }: DateFieldProps) {
   const [open, setOpen] = useState(false);
+  const { language } = useLanguage();
+  const { t } = primitiveStrings.useText();
+  const locale = useDayPickerLocale();
   const selected = parseText(value);
+  const shown = selected && formatDate(language, selected, shownDate);
   return (
     <div className="q-date-field">
       <Primitive.Root open={open} onOpenChange={setOpen}>
@@ -55,10 +59,10 @@ export function DateField({ value, onChange, label, placeholder = 'Any day', id 
             type="button"
             id={id}
             className={`q-date-field__button${selected ? '' : ' is-empty'}`}
-            aria-label={selected ? `${label}: ${shown.format(selected)}` : label}
+            aria-label={shown ? `${label}: ${shown}` : label}
           >
             <CalendarDays size={15} strokeWidth={1.75} aria-hidden="true" />
-            <span>{selected ? shown.format(selected) : placeholder}</span>
+            <span>{shown ?? placeholder ?? t('date.any')}</span>
           </button>
         </Primitive.Trigger>
         <Primitive.Portal>
@@ -72,6 +76,7 @@ export function DateField({ value, onChange, label, placeholder = 'Any day', id 
           >
             <DayPicker
               mode="single"
+              locale={locale}
               selected={selected}
               defaultMonth={selected}
               weekStartsOn={1}
@@ -87,7 +92,7 @@ export function DateField({ value, onChange, label, placeholder = 'Any day', id 
         <button
           type="button"
           className="q-date-field__clear"
-          aria-label={`Clear ${label}`}
+          aria-label={t('date.clear', { label })}
           onClick={() => onChange('')}
         >
           <X size={14} strokeWidth={1.75} aria-hidden="true" />

@@ -2,6 +2,7 @@ import { Dialog as Primitive } from 'radix-ui';
 import { X } from 'lucide-react';
 import type { ReactElement, ReactNode } from 'react';
 import { useReturnFocus } from '../focus';
+import { primitiveStrings } from './strings';
 import './overlay.css';
 
 interface DialogProps {
@@ -17,7 +18,7 @@ interface DialogProps {
   className?: string;
   /** The language of the dialog's texts, where it differs from the page's. */
   lang?: string;
-  /** The accessible name of the close button; "Close" unless told. */
+  /** The accessible name of the close button; "Close" in the interface language unless told. */
   closeLabel?: string;
 }
 
@@ -32,9 +33,10 @@ export function Dialog({
   variant = 'dialog',
   className,
   lang,
-  closeLabel = 'Close',
+  closeLabel,
 }: DialogProps) {
   const returnFocus = useReturnFocus();
+  const { t } = primitiveStrings.useText();
   return (
     <Primitive.Root open={open} onOpenChange={onOpenChange}>
       {trigger && <Primitive.Trigger asChild>{trigger}</Primitive.Trigger>}
@@ -56,7 +58,7 @@ export function Dialog({
             )}
           </header>
           {children}
-          <Primitive.Close className="q-dialog__close" aria-label={closeLabel}>
+          <Primitive.Close className="q-dialog__close" aria-label={closeLabel ?? t('close')}>
             <X size={16} strokeWidth={1.75} aria-hidden="true" />
           </Primitive.Close>
         </Primitive.Content>
