@@ -125,7 +125,7 @@ describe('the settings page in Spanish', () => {
     await helpers.getByRole('combobox', { name: 'Estilo de reflexión por defecto' }).click();
     await page.getByRole('option', { name: 'Personalizada' }).click();
     await helpers.getByRole('textbox', { name: 'Instrucción personalizada' }).waitFor();
-    await page.getByText('Tienes cambios sin aplicar.').waitFor();
+    await page.getByText('Hay cambios sin aplicar.').waitFor();
     await expectSpanish(page, 'a custom instruction, unsaved');
 
     // The question before leaving a changed page.

@@ -12,7 +12,7 @@ export const settingsPageStrings = defineStrings(
     dark: 'Dark',
   },
   {
-    unsaved: 'Tienes cambios sin aplicar.',
+    unsaved: 'Hay cambios sin aplicar.',
     saved: 'Guardado.',
     discard: 'Descartar',
     apply: 'Aplicar',

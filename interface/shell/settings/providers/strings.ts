@@ -225,7 +225,7 @@ export const providerStrings = defineStrings(
       'Elige «Modelo personalizado» si tu cuenta del proveedor tiene un modelo que no está en la lista.',
     cloudModelLabel: 'Modelo en la nube',
     keyLabel: 'Clave de API del proveedor en la nube',
-    keyPlaceholderNew: 'Pega la clave de API (se queda en este dispositivo)',
+    keyPlaceholderNew: 'Pega la clave de API (no sale de aquí)',
     keyPlaceholderEdit: 'Pega una clave nueva para sustituirla (opcional)',
     customCloudLabel: 'Nombre del modelo personalizado en la nube',
     customCloudPlaceholder: 'Nombre del modelo (p. ej., {model})',
