@@ -2,36 +2,38 @@ import { useId } from 'react';
 import {
   chatInstruction,
   monthlyChatTokenUsage,
-  promptPresets,
   useAiPrefs,
   type ChatScope,
   type CloudConsentMode,
   type PromptPresetId,
 } from '../../../ai';
-import { QuietTextField, Select } from '../../../ui';
+import { fillPlaceholders, formatNumber, QuietTextField, Select, useLanguage } from '../../../ui';
 import { useSettingsDraft } from '../draft';
 import {
-  chatCardTexts as texts,
   chatScopeDescription,
   chatScopeOptions,
   consentOptions,
   limitFromField,
   presetDescription,
+  presetOptions,
   usedShare,
 } from './chat-card-texts';
-
-const digits = new Intl.NumberFormat();
+import { chatCardStrings } from './strings';
 
 /** The chat defaults, edited in the page's draft. */
 export function ChatCard() {
   const { prefs } = useAiPrefs();
+  const { language } = useLanguage();
+  const texts = chatCardStrings.useTable();
   const draft = useSettingsDraft();
   const chat = draft.draftChat;
   const titleId = useId();
   const used = monthlyChatTokenUsage(prefs.requests);
   const share = usedShare(used, chat.monthlyTokenLimit);
+  const instruction = chatInstruction(chat);
+  const customText = chat.promptPresetId === 'custom' ? chat.customPrompt.trim() : null;
   return (
-    <section className="q-chat-card" aria-labelledby={titleId} lang="en">
+    <section className="q-chat-card" aria-labelledby={titleId}>
       <header className="q-chat-card__header">
         <div>
           <h2 id={titleId} className="q-chat-card__title">
@@ -42,7 +44,10 @@ export function ChatCard() {
         <div className="q-chat-card__month">
           <span className="q-chat-card__month-name">{texts.thisMonth}</span>
           <span className="q-chat-card__month-figures">
-            ~{digits.format(used)} / {digits.format(chat.monthlyTokenLimit)} tokens
+            {fillPlaceholders(texts.figures, {
+              used: formatNumber(language, used),
+              limit: formatNumber(language, chat.monthlyTokenLimit),
+            })}
           </span>
         </div>
       </header>
@@ -57,28 +62,35 @@ export function ChatCard() {
         <span style={{ width: `${share}%` }} />
       </div>
 
-      <Field label={texts.defaultContext} line={chatScopeDescription(chat.defaultScope)}>
+      <Field label={texts.defaultContext} line={chatScopeDescription(chat.defaultScope, language)}>
         <Select
           label={texts.defaultContext}
           value={chat.defaultScope}
-          placeholder={chatScopeDescription(chat.defaultScope)}
-          options={chatScopeOptions}
+          placeholder={chatScopeDescription(chat.defaultScope, language)}
+          options={chatScopeOptions(language)}
           onValueChange={(value) => draft.setChatDefaultScope(value as ChatScope)}
         />
       </Field>
 
-      <Field label={texts.defaultStyle} line={presetDescription(chat.promptPresetId)}>
+      <Field label={texts.defaultStyle} line={presetDescription(chat.promptPresetId, language)}>
         <Select
           label={texts.defaultStyle}
           value={chat.promptPresetId}
-          options={promptPresets.map((preset) => ({ value: preset.id, label: preset.label }))}
+          options={presetOptions(language)}
           onValueChange={(value) => draft.setChatPromptPreset(value as PromptPresetId)}
         />
       </Field>
 
       <div className="q-chat-card__prompt">
         <p className="q-chat-card__prompt-name">{texts.promptIncluded}</p>
-        <p className="q-chat-card__prompt-text">{chatInstruction(chat)}</p>
+        {/* A preset's instruction goes to the model as written, in English; a custom one is the
+            user's own words, in whatever language they wrote it. */}
+        <p
+          className="q-chat-card__prompt-text"
+          lang={instruction === customText ? undefined : 'en'}
+        >
+          {instruction}
+        </p>
       </div>
 
       {chat.promptPresetId === 'custom' && (
@@ -97,7 +109,7 @@ export function ChatCard() {
         <Select
           label={texts.cloudApproval}
           value={chat.cloudConsentMode}
-          options={consentOptions}
+          options={consentOptions(language)}
           onValueChange={(value) => draft.setChatCloudConsentMode(value as CloudConsentMode)}
         />
       </Field>

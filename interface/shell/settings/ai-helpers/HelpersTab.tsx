@@ -1,5 +1,5 @@
 import { aiFeatures, useAiPrefs, type CloudProviderProfile, type HelperId } from '../../../ai';
-import { useLanguage } from '../../../ui';
+import { Sentence, useLanguage } from '../../../ui';
 import { useSettingsDraft } from '../draft';
 import { HelperRow, helpersSummary } from '../helpers';
 import { ChatCard } from './ChatCard';
@@ -50,7 +50,7 @@ export function HelpersTab({ readyCloud, keyFailure }: HelpersTabProps) {
       })}
       {keyFailure && (
         <p className="q-ai-helpers__failure" role="status">
-          {keyFailure}
+          <Sentence text={keyFailure} />
         </p>
       )}
     </div>

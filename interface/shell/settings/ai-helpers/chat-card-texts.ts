@@ -1,4 +1,4 @@
-// The AI Chat card's choices and texts.
+// The AI Chat card's choices, in the interface language.
 
 import {
   promptPresets,
@@ -6,70 +6,49 @@ import {
   type CloudConsentMode,
   type PromptPresetId,
 } from '../../../ai';
+import type { Language } from '../../../ui';
+import { chatCardStrings } from './strings';
 
-export const chatScopeOptions: readonly { value: ChatScope; label: string; description: string }[] =
-  [
-    {
-      value: 'last30Days',
-      label: 'Past month',
-      description: 'A good default for personal patterns without sending too much.',
-    },
-    {
-      value: 'last7Days',
-      label: 'Past week',
-      description: 'Best for weekly reflections and recent events.',
-    },
-    {
-      value: 'relevant',
-      label: 'Relevant entries',
-      description: 'Searches approved entries for context related to your message.',
-    },
-    {
-      value: 'noJournalContext',
-      label: 'No journal',
-      description: 'Chat without journal context unless you change it.',
-    },
+/** The scopes the card offers, in this order. */
+const offeredScopes = ['last30Days', 'last7Days', 'relevant', 'noJournalContext'] as const;
+
+export function chatScopeOptions(
+  language: Language = 'en',
+): { value: ChatScope; label: string; description: string }[] {
+  const { scopes } = chatCardStrings.tableIn(language);
+  return offeredScopes.map((value) => ({ value, ...scopes[value] }));
+}
+
+/** What the chosen scope is for; a stored default the card does not offer is named as the chat names it. */
+export function chatScopeDescription(scope: ChatScope, language: Language = 'en'): string {
+  const texts = chatCardStrings.tableIn(language);
+  if (scope === 'dateRange') return texts.selectedDates;
+  return (offeredScopes as readonly string[]).includes(scope)
+    ? texts.scopes[scope as (typeof offeredScopes)[number]].description
+    : scope;
+}
+
+export function presetOptions(
+  language: Language = 'en',
+): { value: PromptPresetId; label: string }[] {
+  const { presets } = chatCardStrings.tableIn(language);
+  return promptPresets.map((preset) => ({ value: preset.id, label: presets[preset.id].label }));
+}
+
+export function presetDescription(presetId: PromptPresetId, language: Language = 'en'): string {
+  const { presets } = chatCardStrings.tableIn(language);
+  return (presets[presetId] ?? presets.custom).description;
+}
+
+export function consentOptions(
+  language: Language = 'en',
+): { value: CloudConsentMode; label: string }[] {
+  const { consent } = chatCardStrings.tableIn(language);
+  return [
+    { value: 'perSession', label: consent.perSession },
+    { value: 'everyMessage', label: consent.everyMessage },
   ];
-
-/** A stored default the card does not offer is named as the chat names it. */
-const otherScopeNames: Partial<Record<ChatScope, string>> = { dateRange: 'Selected dates' };
-
-export function chatScopeDescription(scope: ChatScope): string {
-  return (
-    chatScopeOptions.find((option) => option.value === scope)?.description ??
-    otherScopeNames[scope] ??
-    scope
-  );
 }
-
-export function presetDescription(presetId: PromptPresetId): string {
-  return (
-    promptPresets.find((preset) => preset.id === presetId)?.description ??
-    'Use the instruction written below.'
-  );
-}
-
-export const consentOptions: readonly { value: CloudConsentMode; label: string }[] = [
-  { value: 'perSession', label: 'Approve once per chat' },
-  { value: 'everyMessage', label: 'Ask every message' },
-];
-
-export const chatCardTexts = {
-  title: 'AI Chat',
-  intro: 'Defaults for talking with Tamsel. You can still change context inside each chat.',
-  thisMonth: 'This month',
-  defaultContext: 'Default journal context',
-  defaultStyle: 'Default reflection style',
-  promptIncluded: 'Prompt included',
-  customInstruction: 'Custom instruction',
-  customPlaceholder:
-    'Tell Tamsel how to respond. For example: be brief, ask one question, focus on patterns over time.',
-  cloudApproval: 'Cloud approval',
-  cloudApprovalLine:
-    'Once per chat keeps conversation smooth while still making cloud use explicit.',
-  limit: 'Monthly token comfort limit',
-  limitLine: 'Quenby pauses chat requests that would pass this comfort limit.',
-} as const;
 
 /** The share of the limit used, in whole percent, at most 100. */
 export function usedShare(used: number, limit: number): number {

@@ -1,8 +1,9 @@
 import { Check, Copy, Trash2 } from 'lucide-react';
 import { useState } from 'react';
-import { featureLabels, type RequestLogRecord } from '../../../ai';
-import { announce, Dialog } from '../../../ui';
-import { budgetText, historyTexts as texts, relativeTime } from './history-texts';
+import type { RequestLogRecord } from '../../../ai';
+import { announce, Dialog, fillPlaceholders, useLanguage } from '../../../ui';
+import { budgetText, featureName, relativeTime } from './history-texts';
+import { historyStrings } from './strings';
 
 interface HistorySheetProps {
   /** The record shown; none keeps the sheet shut. */
@@ -14,15 +15,21 @@ interface HistorySheetProps {
 
 /** One request in full: where it went, what the selection held, and the exact text shared. */
 export function HistorySheet({ record, now, onClose, onDelete }: HistorySheetProps) {
+  const { language } = useLanguage();
+  const texts = historyStrings.useTable();
   return (
     <Dialog
-      lang="en"
       variant="sheet"
       open={record !== null}
       onOpenChange={(open) => !open && onClose()}
-      title={record ? featureLabels[record.featureId] : ''}
+      title={record ? featureName(record.featureId, language) : ''}
       description={
-        record ? texts.sentTo(record.provider.label, relativeTime(record.timestamp, now)) : ''
+        record
+          ? fillPlaceholders(texts.sentTo, {
+              label: record.provider.label,
+              when: relativeTime(record.timestamp, now, language),
+            })
+          : ''
       }
     >
       {record && <SheetBody key={record.id} record={record} onDelete={onDelete} />}
@@ -31,6 +38,8 @@ export function HistorySheet({ record, now, onClose, onDelete }: HistorySheetPro
 }
 
 function SheetBody({ record, onDelete }: { record: RequestLogRecord; onDelete(id: string): void }) {
+  const { language } = useLanguage();
+  const texts = historyStrings.useTable();
   const [copy, setCopy] = useState<'idle' | 'copied' | 'failed'>('idle');
   const copyText = () => {
     navigator.clipboard.writeText(record.fullText).then(
@@ -47,7 +56,7 @@ function SheetBody({ record, onDelete }: { record: RequestLogRecord; onDelete(id
   return (
     <div className="q-history-sheet">
       {record.contextBudget && (
-        <p className="q-history-sheet__budget">{budgetText(record.contextBudget)}</p>
+        <p className="q-history-sheet__budget">{budgetText(record.contextBudget, language)}</p>
       )}
       <pre className="q-history-sheet__text" tabIndex={0}>
         {record.fullText}

@@ -1,10 +1,11 @@
 import { Trash2 } from 'lucide-react';
 import { useEffect, useState } from 'react';
-import { downloadTextFile, featureLabels, useAiPrefs, type RequestLogRecord } from '../../../ai';
+import { downloadTextFile, useAiPrefs, type RequestLogRecord } from '../../../ai';
 import { errorText } from '../../../foundation';
-import { AlertDialog } from '../../../ui';
+import { AlertDialog, fillPlaceholders, formatNumber, Sentence, useLanguage } from '../../../ui';
 import { HistorySheet } from './HistorySheet';
-import { historyFile, historyTexts as texts, relativeTime } from './history-texts';
+import { featureName, historyFile, relativeTime } from './history-texts';
+import { historyStrings } from './strings';
 import './history.css';
 
 /** The clock the relative times are read against, moved on once a minute. */
@@ -21,6 +22,7 @@ function useMinuteClock(): number {
 export function HistoryTab() {
   const { prefs, addSampleRequests, clearRequests, removeRequest } = useAiPrefs();
   const now = useMinuteClock();
+  const texts = historyStrings.useTable();
   const [openId, setOpenId] = useState<string | null>(null);
   const [exportFailure, setExportFailure] = useState('');
   const requests = prefs.requests;
@@ -49,7 +51,7 @@ export function HistoryTab() {
   };
 
   return (
-    <div className="q-history" lang="en">
+    <div className="q-history">
       <ul className="q-history__list">
         {requests.map((record) => (
           <HistoryLine
@@ -65,7 +67,6 @@ export function HistoryTab() {
           {texts.export}
         </button>
         <AlertDialog
-          lang="en"
           trigger={
             <button type="button" className="q-button q-button--quiet">
               <Trash2 size={15} strokeWidth={1.75} aria-hidden="true" />
@@ -82,7 +83,7 @@ export function HistoryTab() {
       </div>
       {exportFailure && (
         <p className="q-history__failure" role="alert">
-          {exportFailure}
+          <Sentence text={exportFailure} />
         </p>
       )}
       <HistorySheet
@@ -107,7 +108,11 @@ function HistoryLine({
   now: number;
   onView(): void;
 }) {
+  const { language } = useLanguage();
+  const texts = historyStrings.useTable();
   const budget = record.contextBudget;
+  const feature = featureName(record.featureId, language);
+  const when = relativeTime(record.timestamp, now, language);
   return (
     <li className="q-history__line">
       <span
@@ -116,19 +121,19 @@ function HistoryLine({
       />
       <div className="q-history__body">
         <p className="q-history__meta">
-          {featureLabels[record.featureId]} · {relativeTime(record.timestamp, now)}
-          {budget && ` · ~${budget.estimatedTokens} tokens`}
+          {feature} · {when}
+          {budget &&
+            ` · ${fillPlaceholders(texts.tokens, { count: formatNumber(language, budget.estimatedTokens) })}`}
         </p>
-        <p className="q-history__summary">{record.summary}</p>
+        <p className="q-history__summary">
+          <Sentence text={record.summary} />
+        </p>
       </div>
       <span className="q-history__chip">{record.provider.label}</span>
       <button
         type="button"
         className="q-button q-button--quiet q-history__view"
-        aria-label={texts.viewName(
-          featureLabels[record.featureId],
-          relativeTime(record.timestamp, now),
-        )}
+        aria-label={fillPlaceholders(texts.viewName, { feature, when })}
         onClick={onView}
       >
         {texts.view}

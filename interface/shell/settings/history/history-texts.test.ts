@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { ContextBudget, RequestLogRecord } from '../../../ai';
+import { requestSummary, type ContextBudget, type RequestLogRecord } from '../../../ai';
+import { sentenceIn } from '../../../ui';
 import { budgetText, historyFile, relativeTime } from './history-texts';
 
 const minute = 60_000;
@@ -20,6 +21,16 @@ describe('the request history', () => {
     expect(relativeTime(now - minutes * minute, now)).toBe(text);
   });
 
+  it.each([
+    [5, 'hace 5 min'],
+    [23.4 * 60, 'hace 23 h'],
+    [36 * 60, 'hace 2 días'],
+    [24 * 60, 'hace 1 día'],
+  ])('in Spanish, %s minutes ago reads %s', (minutes, text) => {
+    const now = Date.UTC(2026, 11, 16, 12);
+    expect(relativeTime(now - minutes * minute, now, 'es')).toBe(text);
+  });
+
   it.each<[Partial<ContextBudget>, string]>([
     [{}, 'Included 2 of 5 eligible entries · about 412 tokens.'],
     [
@@ -29,6 +40,10 @@ describe('the request history', () => {
     [
       { truncatedCount: 2 },
       'Included 2 of 5 eligible entries · about 412 tokens. 2 entries were shortened.',
+    ],
+    [
+      { estimatedTokens: 12_500, skippedForBudgetCount: 1, truncatedCount: 1 },
+      'Included 2 of 5 eligible entries · about 12,500 tokens. 1 stayed out to keep the request small. 1 entry was shortened.',
     ],
   ])('budget %o', (counts, text) => {
     const budget = {
@@ -40,6 +55,33 @@ describe('the request history', () => {
       ...counts,
     } as ContextBudget;
     expect(budgetText(budget)).toBe(text);
+  });
+
+  it('says the budget in Spanish with its plurals and digits', () => {
+    const budget: ContextBudget = {
+      includedCount: 2,
+      eligibleCount: 5,
+      estimatedTokens: 12_500,
+      skippedForBudgetCount: 1,
+      truncatedCount: 3,
+    } as ContextBudget;
+    expect(budgetText(budget, 'es')).toBe(
+      'Se incluyeron 2 de 5 entradas posibles · unos 12.500 tokens. 1 se quedó fuera para que la solicitud fuera pequeña. Se acortaron 3 entradas.',
+    );
+  });
+
+  it.each([
+    [1, 0, 'Compartido: 1 elemento de contexto aprobado · unos 40 tokens.'],
+    [3, 0, 'Compartido: 3 elementos de contexto aprobados · unos 40 tokens.'],
+    [1, 2, 'Compartido: 1 elemento de contexto aprobado; excluidos 2 · unos 40 tokens.'],
+    [3, 1, 'Compartido: 3 elementos de contexto aprobados; excluidos 1 · unos 40 tokens.'],
+  ])('shows a stored summary of %i items, %i excluded, in Spanish', (count, excluded, text) => {
+    const english = requestSummary({
+      contextCount: count,
+      excludedCount: excluded,
+      estimatedTokens: 40,
+    });
+    expect(sentenceIn('es', english)).toEqual({ text, lang: 'es' });
   });
 
   describe('export file', () => {

@@ -1,28 +1,41 @@
 // What the request history says about a record, and the file it exports.
 
 import type { ContextBudget, RequestLogRecord } from '../../../ai';
+import { formatNumber, type Language } from '../../../ui';
+import { helperStrings } from '../helpers/strings';
+import { historyStrings } from './strings';
+
+/** The name of the feature that sent a request, as the AI Helpers tab names it. */
+export function featureName(featureId: RequestLogRecord['featureId'], language: Language = 'en') {
+  const { features } = helperStrings.tableIn(language);
+  return featureId === 'chat' ? features.chat : features.nudges;
+}
 
 /** "5m ago", "3h ago", "2d ago": each step rounded from the one below it. */
-export function relativeTime(timestamp: number, now: number): string {
+export function relativeTime(timestamp: number, now: number, language: Language = 'en'): string {
+  const { plural } = historyStrings.textIn(language);
   // A record stamped a little ahead of this clock (another machine's time) reads as just now.
   const minutes = Math.max(0, Math.round((now - timestamp) / 60_000));
-  if (minutes < 60) return `${minutes}m ago`;
+  if (minutes < 60) return plural('ago.minutes', minutes);
   const hours = Math.round(minutes / 60);
-  if (hours < 24) return `${hours}h ago`;
-  return `${Math.round(hours / 24)}d ago`;
+  if (hours < 24) return plural('ago.hours', hours);
+  return plural('ago.days', Math.round(hours / 24));
 }
 
 /** "Included 3 of 5 eligible entries · about 412 tokens." and what stayed out or was cut. */
-export function budgetText(budget: ContextBudget): string {
-  let text =
-    `Included ${budget.includedCount} of ${budget.eligibleCount} eligible entries · about ` +
-    `${budget.estimatedTokens} tokens.`;
+export function budgetText(budget: ContextBudget, language: Language = 'en'): string {
+  const { t, plural } = historyStrings.textIn(language);
+  const number = (value: number) => formatNumber(language, value);
+  let text = t('budget.included', {
+    included: number(budget.includedCount),
+    eligible: number(budget.eligibleCount),
+    tokens: number(budget.estimatedTokens),
+  });
   if (budget.skippedForBudgetCount > 0) {
-    text += ` ${budget.skippedForBudgetCount} stayed out to keep the request small.`;
+    text += ` ${plural('budget.skipped', budget.skippedForBudgetCount)}`;
   }
   if (budget.truncatedCount > 0) {
-    const noun = budget.truncatedCount === 1 ? 'entry was' : 'entries were';
-    text += ` ${budget.truncatedCount} ${noun} shortened.`;
+    text += ` ${plural('budget.shortened', budget.truncatedCount)}`;
   }
   return text;
 }
@@ -42,24 +55,3 @@ export function historyFile(requests: readonly RequestLogRecord[], now: Date): H
     text: JSON.stringify({ exportedAt, kind: 'quenby-ai-request-history', requests }, null, 2),
   };
 }
-
-export const historyTexts = {
-  emptyTitle: 'Nothing here yet.',
-  emptyText:
-    "AI hasn't been used. When it is, every request appears here — with the exact text that was shared.",
-  samples: 'See sample entries',
-  view: 'View',
-  /** The View button's name: what it opens. */
-  viewName: (feature: string, when: string) => `View ${feature} request, ${when}`,
-  export: 'Export history (.json)',
-  clear: 'Clear all',
-  clearTitle: 'Clear all request history?',
-  clearBody:
-    'This removes every AI request record on this device, with the text that was shared. Saved chats stay.',
-  clearCancel: 'Cancel',
-  copy: 'Copy',
-  copied: 'Copied',
-  copyFailed: 'The text could not be copied to the clipboard.',
-  remove: 'Delete from history',
-  sentTo: (label: string, when: string) => `Sent to ${label} · ${when}`,
-} as const;

@@ -1,6 +1,7 @@
 import { Globe, Moon, Sun } from 'lucide-react';
 import { Tooltip, useLanguage, type Language } from '../../../ui';
 import { useSettingsDraft } from '../draft';
+import { settingsPageStrings } from './strings';
 
 const languages: readonly { code: Language; key: string }[] = [
   { code: 'en', key: 'language.english' },
@@ -31,8 +32,10 @@ export function LanguageSwitcher() {
 /** Shows and changes the draft theme: the page changes colour only on apply. */
 export function PageThemeToggle() {
   const { draftTheme, setDraftTheme } = useSettingsDraft();
+  const { t } = useLanguage();
+  const texts = settingsPageStrings.useTable();
   const dark = draftTheme === 'dark';
-  const name = dark ? 'Switch to light mode' : 'Switch to dark mode';
+  const name = t(dark ? 'sidebar.switchToLight' : 'sidebar.switchToDark');
   return (
     <Tooltip content={name} side="bottom">
       <button
@@ -46,7 +49,7 @@ export function PageThemeToggle() {
         ) : (
           <Sun size={15} strokeWidth={1.75} aria-hidden="true" />
         )}
-        {dark ? 'Dark' : 'Light'}
+        {dark ? texts.dark : texts.light}
       </button>
     </Tooltip>
   );

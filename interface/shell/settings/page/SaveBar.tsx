@@ -1,9 +1,11 @@
 import { Check } from 'lucide-react';
 import { useSettingsDraft } from '../draft';
+import { settingsPageStrings } from './strings';
 
 /** Shown while the draft has changes, and for a moment after they were applied. */
 export function SaveBar() {
   const { isDirty, justSaved, apply, discard } = useSettingsDraft();
+  const texts = settingsPageStrings.useTable();
   if (!isDirty && !justSaved) return null;
   return (
     <div className="q-save-bar" role="status">
@@ -11,12 +13,12 @@ export function SaveBar() {
         {isDirty ? (
           <>
             <span className="q-save-bar__dot" aria-hidden="true" />
-            You have unsaved changes.
+            {texts.unsaved}
           </>
         ) : (
           <>
             <Check size={15} strokeWidth={2} aria-hidden="true" />
-            Saved.
+            {texts.saved}
           </>
         )}
       </p>
@@ -27,7 +29,7 @@ export function SaveBar() {
           disabled={!isDirty}
           onClick={discard}
         >
-          Discard
+          {texts.discard}
         </button>
         <button
           type="button"
@@ -35,7 +37,7 @@ export function SaveBar() {
           disabled={!isDirty}
           onClick={apply}
         >
-          Apply
+          {texts.apply}
         </button>
       </div>
     </div>

@@ -9,7 +9,7 @@ import {
   type CloudProviderProfile,
   type ConnectionTestResult,
 } from '../../../ai';
-import { QuietTextField, useFocusInPlace } from '../../../ui';
+import { fillPlaceholders, QuietTextField, Sentence, useFocusInPlace } from '../../../ui';
 import {
   canSaveCloud,
   chooseModel,
@@ -20,7 +20,7 @@ import {
 } from './cloud-form';
 import { FormFooter } from './FormFooter';
 import { testAndSaveCloud } from './save-profile';
-import { setupTexts } from './setup-texts';
+import { providerStrings } from './strings';
 
 interface CloudFormProps {
   /** The profile being edited; null for a new one. */
@@ -40,6 +40,7 @@ export function CloudForm({ profile, onClose, onSaved, onKeyHandled }: CloudForm
   // The form takes the focus where it opens and gives it back when it closes.
   const formRoot = useFocusInPlace<HTMLDivElement>();
   const store = useAiPrefs();
+  const texts = providerStrings.useTable();
   const formId = useId();
   const [form, setForm] = useState<CloudFormState>(() => cloudFormAtOpening(profile));
   const [busy, setBusy] = useState(false);
@@ -88,9 +89,9 @@ export function CloudForm({ profile, onClose, onSaved, onKeyHandled }: CloudForm
       ref={formRoot}
       className="q-provider-form"
       role="group"
-      aria-label={profile ? profile.label : setupTexts.addCloud}
+      aria-label={profile ? profile.label : texts.addCloud}
     >
-      <div className="q-provider-form__vendors" role="group" aria-label={setupTexts.vendorLabel}>
+      <div className="q-provider-form__vendors" role="group" aria-label={texts.vendorLabel}>
         {cloudVendors.map((vendor) => (
           <button
             key={vendor.id}
@@ -108,7 +109,7 @@ export function CloudForm({ profile, onClose, onSaved, onKeyHandled }: CloudForm
       </div>
       <div className="q-provider-form__field">
         <label className="q-provider-form__label" htmlFor={`${formId}-model`}>
-          {setupTexts.cloudModelLabel}
+          {texts.cloudModelLabel}
         </label>
         <select
           id={`${formId}-model`}
@@ -118,7 +119,7 @@ export function CloudForm({ profile, onClose, onSaved, onKeyHandled }: CloudForm
           onChange={(event) => setForm((current) => chooseModel(current, event.target.value))}
         >
           <option value="" disabled hidden>
-            {setupTexts.chooseModel}
+            {texts.chooseModel}
           </option>
           {catalog.map((model) => (
             <option key={model.id} value={model.id}>
@@ -126,15 +127,16 @@ export function CloudForm({ profile, onClose, onSaved, onKeyHandled }: CloudForm
             </option>
           ))}
           <hr />
-          <option value={customCloudModelValue}>{setupTexts.customCloud}</option>
+          <option value={customCloudModelValue}>{texts.customCloud}</option>
         </select>
         <span className="q-provider-form__hint" id={`${formId}-model-hint`}>
           {chosen ? (
             <>
-              <code>{chosen.id}</code> · {chosen.description}
+              {/* The catalog describes its models in English; the tables know each wording. */}
+              <code>{chosen.id}</code> · <Sentence text={chosen.description} />
             </>
           ) : (
-            setupTexts.customCloudHint
+            texts.customCloudHint
           )}
         </span>
       </div>
@@ -142,34 +144,36 @@ export function CloudForm({ profile, onClose, onSaved, onKeyHandled }: CloudForm
         secret
         value={form.key}
         onChange={(key) => setForm((current) => ({ ...current, key }))}
-        label={setupTexts.keyLabel}
-        placeholder={profile ? setupTexts.keyPlaceholderEdit : setupTexts.keyPlaceholderNew}
+        label={texts.keyLabel}
+        placeholder={profile ? texts.keyPlaceholderEdit : texts.keyPlaceholderNew}
         maxLength={4096}
       />
       {form.choice === customCloudModelValue && (
         <QuietTextField
           value={form.customModel}
           onChange={(customModel) => setForm((current) => ({ ...current, customModel }))}
-          label={setupTexts.customCloudLabel}
-          placeholder={`Model name (e.g. ${catalog[0]?.id ?? ''})`}
+          label={texts.customCloudLabel}
+          placeholder={fillPlaceholders(texts.customCloudPlaceholder, {
+            model: catalog[0]?.id ?? '',
+          })}
           maxLength={200}
         />
       )}
       <QuietTextField
         value={form.nickname}
         onChange={(nickname) => setForm((current) => ({ ...current, nickname }))}
-        label={setupTexts.cloudNicknameLabel}
-        placeholder={setupTexts.cloudNicknamePlaceholder}
+        label={texts.cloudNicknameLabel}
+        placeholder={texts.cloudNicknamePlaceholder}
         maxLength={80}
       />
       {error && (
         <p className="q-providers__error" role="alert">
-          {error}
+          <Sentence text={error} />
         </p>
       )}
       {result && (
         <p className={`q-provider-form__result ${result.ok ? 'is-ok' : 'is-failed'}`} role="status">
-          {result.message}
+          <Sentence text={result.message} />
         </p>
       )}
       <FormFooter

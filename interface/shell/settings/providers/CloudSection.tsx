@@ -14,12 +14,14 @@ import { CloudForm } from './CloudForm';
 import { cloudLineDetail, keyMissingResult } from './provider-line';
 import { ProviderLine } from './ProviderLine';
 import { SectionHeader } from './SectionHeader';
-import { setupTexts } from './setup-texts';
+import { Sentence, useLanguage } from '../../../ui';
+import { providerStrings } from './strings';
 import type { TestResults } from './test-results';
 import { useKeyPresence } from './use-key-presence';
 
 function CloudDetail({ profile, present }: { profile: CloudProviderProfile; present: boolean }) {
-  const detail = cloudLineDetail(profile, present);
+  const { language } = useLanguage();
+  const detail = cloudLineDetail(profile, present, language);
   return (
     <>
       {detail.vendor}
@@ -32,6 +34,7 @@ function CloudDetail({ profile, present }: { profile: CloudProviderProfile; pres
 /** Cloud profiles that use the user's own account; their keys live in the key store. */
 export function CloudSection({ results }: { results: TestResults }) {
   const store = useAiPrefs();
+  const texts = providerStrings.useTable();
   const headingId = useId();
   const profiles = store.prefs.cloudProviders;
   const keys = useKeyPresence(profiles);
@@ -80,11 +83,9 @@ export function CloudSection({ results }: { results: TestResults }) {
   const failure = keyFailure || keys.failure;
   return (
     <section className="q-providers__section" aria-labelledby={headingId}>
-      <SectionHeader kind="cloud" title={setupTexts.cloudTitle} id={headingId} />
-      <p className="q-providers__intro">{setupTexts.cloudIntro}</p>
-      {profiles.length === 0 && !adding && (
-        <p className="q-providers__empty">{setupTexts.cloudEmpty}</p>
-      )}
+      <SectionHeader kind="cloud" title={texts.cloudTitle} id={headingId} />
+      <p className="q-providers__intro">{texts.cloudIntro}</p>
+      {profiles.length === 0 && !adding && <p className="q-providers__empty">{texts.cloudEmpty}</p>}
       {profiles.length > 0 && (
         <ul className="q-providers__list">
           {profiles.map((profile) =>
@@ -109,7 +110,7 @@ export function CloudSection({ results }: { results: TestResults }) {
       )}
       {failure && (
         <p className="q-providers__error" role="alert">
-          {failure}
+          <Sentence text={failure} />
         </p>
       )}
       {adding && form(null, () => setAdding(false))}
@@ -122,7 +123,7 @@ export function CloudSection({ results }: { results: TestResults }) {
             onClick={() => setAdding(true)}
           >
             <Plus size={14} aria-hidden="true" />
-            {setupTexts.addCloud}
+            {texts.addCloud}
           </button>
         )}
         <GlossaryPopover topics="key" />

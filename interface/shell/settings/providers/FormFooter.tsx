@@ -1,5 +1,5 @@
 import { X } from 'lucide-react';
-import { setupTexts } from './setup-texts';
+import { providerStrings } from './strings';
 
 interface FormFooterProps {
   busy: boolean;
@@ -10,11 +10,11 @@ interface FormFooterProps {
 
 /** Cancel (nothing saved) and "Test and save". */
 export function FormFooter({ busy, canSave, onCancel, onSave }: FormFooterProps) {
+  const texts = providerStrings.useTable();
   return (
     <footer className="q-provider-form__footer">
       <button type="button" className="q-button q-button--quiet" onClick={onCancel}>
-        <X size={14} aria-hidden="true" />
-        {setupTexts.cancel}
+        <X size={14} aria-hidden="true" /> {texts.cancel}
       </button>
       <button
         type="button"
@@ -22,7 +22,7 @@ export function FormFooter({ busy, canSave, onCancel, onSave }: FormFooterProps)
         disabled={!canSave}
         onClick={onSave}
       >
-        {busy ? setupTexts.testing : setupTexts.testAndSave}
+        {busy ? texts.testing : texts.testAndSave}
       </button>
     </footer>
   );

@@ -8,7 +8,13 @@ import {
   type OllamaStatus,
 } from '../../../ai';
 import { errorText } from '../../../foundation';
-import { QuietTextField, useFocusInPlace } from '../../../ui';
+import {
+  fillPlaceholders,
+  QuietTextField,
+  Sentence,
+  useFocusInPlace,
+  useLanguage,
+} from '../../../ui';
 import { FormFooter } from './FormFooter';
 import {
   currentLocalModel,
@@ -23,6 +29,7 @@ import {
 import { OllamaSetupPanel, type DownloadState } from './OllamaSetupPanel';
 import { testAndSaveLocal } from './save-profile';
 import { setupTexts } from './setup-texts';
+import { providerStrings } from './strings';
 
 interface LocalFormProps {
   /** The profile being edited; null for a new one. */
@@ -53,6 +60,8 @@ export function LocalForm({
   // The form takes the focus where it opens and gives it back when it closes.
   const formRoot = useFocusInPlace<HTMLDivElement>();
   const store = useAiPrefs();
+  const { language } = useLanguage();
+  const texts = providerStrings.useTable();
   const formId = useId();
   const [opening] = useState(() => localFormAtOpening(profile));
   const [model, setModel] = useState(opening.model);
@@ -63,7 +72,7 @@ export function LocalForm({
   const [testing, setTesting] = useState(false);
 
   const installed = status?.models ?? [];
-  const groups = localPickerGroups(installed);
+  const groups = localPickerGroups(installed, language);
   const pickerValue = localPickerValue(model, customMode, installed);
   const showName = isCustomModel(model, customMode, installed);
 
@@ -92,7 +101,8 @@ export function LocalForm({
     const name = currentLocalModel(model);
     setDownload({
       startedAt: Date.now(),
-      message: `Downloading ${name}. This can take a few minutes.`,
+      // Kept in English like the service's own sentences; the panel shows it in the language.
+      message: fillPlaceholders(setupTexts.downloadStarted, { model: name }),
       error: '',
     });
     setResult(null);
@@ -127,15 +137,15 @@ export function LocalForm({
       ref={formRoot}
       className="q-provider-form"
       role="group"
-      aria-label={profile ? profile.label : setupTexts.addLocal}
+      aria-label={profile ? profile.label : texts.addLocal}
     >
       <div className="q-provider-form__info">
-        <p className="q-provider-form__info-title">{setupTexts.ollamaBoxTitle}</p>
-        <p>{setupTexts.ollamaBoxText}</p>
+        <p className="q-provider-form__info-title">{texts.ollamaBoxTitle}</p>
+        <p>{texts.ollamaBoxText}</p>
       </div>
       <div className="q-provider-form__field">
         <label className="q-provider-form__label" htmlFor={`${formId}-model`}>
-          {setupTexts.modelLabel}
+          {texts.modelLabel}
         </label>
         <select
           id={`${formId}-model`}
@@ -145,7 +155,7 @@ export function LocalForm({
           onChange={(event) => choose(event.target.value)}
         >
           {groups.installed.length > 0 && (
-            <optgroup label={setupTexts.installedGroup}>
+            <optgroup label={texts.installedGroup}>
               {groups.installed.map((option) => (
                 <option key={option.value} value={option.value}>
                   {option.label}
@@ -154,7 +164,7 @@ export function LocalForm({
             </optgroup>
           )}
           {groups.recommended.length > 0 && (
-            <optgroup label={setupTexts.recommendedGroup}>
+            <optgroup label={texts.recommendedGroup}>
               {groups.recommended.map((option) => (
                 <option key={option.value} value={option.value}>
                   {option.label}
@@ -162,18 +172,18 @@ export function LocalForm({
               ))}
             </optgroup>
           )}
-          <option value={customLocalModelValue}>{setupTexts.customLocal}</option>
+          <option value={customLocalModelValue}>{texts.customLocal}</option>
         </select>
         <span className="q-provider-form__hint" id={`${formId}-model-hint`}>
-          {localPickerHint(pickerValue, installed)}
+          {localPickerHint(pickerValue, installed, language)}
         </span>
       </div>
       {showName && (
         <QuietTextField
           value={model}
           onChange={typeModel}
-          label={setupTexts.modelNameLabel}
-          placeholder={`Exact model name (e.g. ${defaultLocalModel})`}
+          label={texts.modelNameLabel}
+          placeholder={fillPlaceholders(texts.modelNamePlaceholder, { model: defaultLocalModel })}
           maxLength={200}
         />
       )}
@@ -190,14 +200,14 @@ export function LocalForm({
       <QuietTextField
         value={nickname}
         onChange={setNickname}
-        label={setupTexts.localNicknameLabel}
-        placeholder={setupTexts.localNicknamePlaceholder}
+        label={texts.localNicknameLabel}
+        placeholder={texts.localNicknamePlaceholder}
         maxLength={80}
       />
-      <p className="q-provider-form__note">{setupTexts.localNote}</p>
+      <p className="q-provider-form__note">{texts.localNote}</p>
       {result && (
         <p className={`q-provider-form__result ${result.ok ? 'is-ok' : 'is-failed'}`} role="status">
-          {result.message}
+          <Sentence text={result.message} />
         </p>
       )}
       <FormFooter busy={testing} canSave={!testing} onCancel={onClose} onSave={() => void save()} />

@@ -14,6 +14,7 @@ import { localLineDetail } from './provider-line';
 import { ProviderLine } from './ProviderLine';
 import { SectionHeader } from './SectionHeader';
 import { ollamaDownloadUrl, setupTexts } from './setup-texts';
+import { providerStrings } from './strings';
 import type { TestResults } from './test-results';
 
 /** Opens the Ollama download page in the system browser (a new window outside the desktop app). */
@@ -29,6 +30,7 @@ async function openDownloadPage(): Promise<void> {
 /** Local profiles served by Ollama on this computer. */
 export function LocalSection({ results }: { results: TestResults }) {
   const store = useAiPrefs();
+  const texts = providerStrings.useTable();
   const headingId = useId();
   const profiles = store.prefs.localProviders;
   const [adding, setAdding] = useState(false);
@@ -87,11 +89,9 @@ export function LocalSection({ results }: { results: TestResults }) {
 
   return (
     <section className="q-providers__section" aria-labelledby={headingId}>
-      <SectionHeader kind="local" title={setupTexts.localTitle} id={headingId} />
-      <p className="q-providers__intro">{setupTexts.localIntro}</p>
-      {profiles.length === 0 && !adding && (
-        <p className="q-providers__empty">{setupTexts.localEmpty}</p>
-      )}
+      <SectionHeader kind="local" title={texts.localTitle} id={headingId} />
+      <p className="q-providers__intro">{texts.localIntro}</p>
+      {profiles.length === 0 && !adding && <p className="q-providers__empty">{texts.localEmpty}</p>}
       {profiles.length > 0 && (
         <ul className="q-providers__list">
           {profiles.map((profile) =>
@@ -127,7 +127,7 @@ export function LocalSection({ results }: { results: TestResults }) {
           onClick={() => openForm(() => setAdding(true))}
         >
           <Plus size={14} aria-hidden="true" />
-          {setupTexts.addLocal}
+          {texts.addLocal}
         </button>
       )}
     </section>

@@ -1,9 +1,9 @@
 import { Check, CircleHelp, Download, ExternalLink, RefreshCw } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import type { OllamaStatus } from '../../../ai';
-import { Tooltip } from '../../../ui';
+import { fillPlaceholders, Sentence, Tooltip, useLanguage } from '../../../ui';
 import { downloadRow, elapsedText } from './local-models';
-import { setupTexts } from './setup-texts';
+import { providerStrings } from './strings';
 
 export interface DownloadState {
   /** When the running download started (ms), or null. */
@@ -23,14 +23,17 @@ interface OllamaSetupPanelProps {
   onDownload(): void;
 }
 
+const stages = ['checking', 'downloading', 'verifying'] as const;
+
 /** Ticks once a second while a download runs, from "0:00 elapsed". */
 function Elapsed({ since }: { since: number }) {
+  const { language } = useLanguage();
   const [now, setNow] = useState(() => Date.now());
   useEffect(() => {
     const timer = window.setInterval(() => setNow(Date.now()), 1000);
     return () => window.clearInterval(timer);
   }, []);
-  return <span className="q-ollama__elapsed">{elapsedText(now - since)}</span>;
+  return <span className="q-ollama__elapsed">{elapsedText(now - since, language)}</span>;
 }
 
 /** Inside the local form: is Ollama there, which models it has, and downloading one. */
@@ -44,17 +47,25 @@ export function OllamaSetupPanel({
   onCheck,
   onDownload,
 }: OllamaSetupPanelProps) {
+  const { language } = useLanguage();
+  const texts = providerStrings.useTable();
   const downloading = download.startedAt !== null;
-  const row = downloadRow(model, status, downloading);
-  const statusText = checking
-    ? setupTexts.checkingOllama
-    : (status?.message ?? setupTexts.checkPrompt);
+  const row = downloadRow(model, status, downloading, language);
+  const downloadingName = fillPlaceholders(texts.downloadingModel, { model });
+  // The check's own sentence comes in English from the model service's answer.
+  const statusText = checking ? (
+    texts.checkingOllama
+  ) : status ? (
+    <Sentence text={status.message} />
+  ) : (
+    texts.checkPrompt
+  );
   return (
-    <section className="q-ollama" aria-label={setupTexts.ollamaSetup}>
+    <section className="q-ollama" aria-label={texts.ollamaSetup}>
       <header className="q-ollama__header">
-        <h4 className="q-ollama__title">{setupTexts.ollamaSetup}</h4>
-        <Tooltip content={<span className="q-providers__tip">{setupTexts.ollamaSetupNote}</span>}>
-          <button type="button" className="q-ollama__mark" aria-label={setupTexts.ollamaSetupNote}>
+        <h4 className="q-ollama__title">{texts.ollamaSetup}</h4>
+        <Tooltip content={<span className="q-providers__tip">{texts.ollamaSetupNote}</span>}>
+          <button type="button" className="q-ollama__mark" aria-label={texts.ollamaSetupNote}>
             <CircleHelp size={14} aria-hidden="true" />
           </button>
         </Tooltip>
@@ -68,7 +79,7 @@ export function OllamaSetupPanel({
       <div className="q-ollama__buttons">
         <button type="button" className="q-button q-button--quiet" onClick={onInstall}>
           <ExternalLink size={14} aria-hidden="true" />
-          {setupTexts.install}
+          {texts.install}
         </button>
         <button
           type="button"
@@ -77,14 +88,18 @@ export function OllamaSetupPanel({
           onClick={onCheck}
         >
           <RefreshCw size={14} aria-hidden="true" className={checking ? 'q-spin' : undefined} />
-          {setupTexts.check}
+          {texts.check}
         </button>
       </div>
-      {installError && <p className="q-providers__error">{installError}</p>}
+      {installError && (
+        <p className="q-providers__error">
+          <Sentence text={installError} />
+        </p>
+      )}
       <div className="q-ollama__guide">
-        <p className="q-ollama__guide-title">{setupTexts.newTitle}</p>
-        <p>{setupTexts.newText}</p>
-        <p>{setupTexts.haveText}</p>
+        <p className="q-ollama__guide-title">{texts.newTitle}</p>
+        <p>{texts.newText}</p>
+        <p>{texts.haveText}</p>
       </div>
       <div className="q-ollama__download">
         <p>{row.text}</p>
@@ -103,29 +118,35 @@ export function OllamaSetupPanel({
           {downloading && (
             <>
               <div className="q-ollama__progress-head">
-                <span>Downloading {model}</span>
+                <span>{downloadingName}</span>
                 <Elapsed since={download.startedAt!} />
               </div>
-              <div className="q-ollama__bar" role="progressbar" aria-label={`Downloading ${model}`}>
+              <div className="q-ollama__bar" role="progressbar" aria-label={downloadingName}>
                 <span />
               </div>
               <ol className="q-ollama__stages">
-                {setupTexts.stages.map((stage, index) => (
+                {stages.map((stage, index) => (
                   <li
                     key={stage}
                     className={`q-ollama__stage is-${index === 0 ? 'done' : index === 1 ? 'active' : 'pending'}`}
                   >
                     {index === 0 && <Check size={12} aria-hidden="true" />}
-                    {stage}
+                    {texts.stages[stage]}
                   </li>
                 ))}
               </ol>
             </>
           )}
           {download.error ? (
-            <p className="q-providers__error">{download.error}</p>
+            <p className="q-providers__error">
+              <Sentence text={download.error} />
+            </p>
           ) : (
-            download.message && <p className="q-ollama__message">{download.message}</p>
+            download.message && (
+              <p className="q-ollama__message">
+                <Sentence text={download.message} />
+              </p>
+            )
           )}
         </div>
       )}

@@ -1,8 +1,9 @@
 import { Pencil, Trash2 } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { ConnectionTestResult } from '../../../ai';
+import { Sentence, useLanguage } from '../../../ui';
 import { checkedLine } from './provider-line';
-import { setupTexts } from './setup-texts';
+import { providerStrings } from './strings';
 
 interface ProviderLineProps {
   label: string;
@@ -24,6 +25,8 @@ export function ProviderLine({
   onEdit,
   onRemove,
 }: ProviderLineProps) {
+  const { language } = useLanguage();
+  const texts = providerStrings.useTable();
   return (
     <li className="q-provider-line">
       <div className="q-provider-line__text">
@@ -32,9 +35,9 @@ export function ProviderLine({
         {result && (
           <>
             <p className={`q-provider-line__result ${result.ok ? 'is-ok' : 'is-failed'}`}>
-              {result.message}
+              <Sentence text={result.message} />
             </p>
-            <p className="q-provider-line__checked">{checkedLine(result)}</p>
+            <p className="q-provider-line__checked">{checkedLine(result, language)}</p>
           </>
         )}
       </div>
@@ -45,13 +48,13 @@ export function ProviderLine({
           disabled={testing}
           onClick={onTest}
         >
-          {testing ? setupTexts.testing : setupTexts.test}
+          {testing ? texts.testing : texts.test}
         </button>
         <button
           type="button"
           className="q-provider-line__icon"
-          aria-label={setupTexts.editProvider}
-          title={setupTexts.editProvider}
+          aria-label={texts.editProvider}
+          title={texts.editProvider}
           onClick={onEdit}
         >
           <Pencil size={14} aria-hidden="true" />
@@ -59,8 +62,8 @@ export function ProviderLine({
         <button
           type="button"
           className="q-provider-line__icon is-remove"
-          aria-label={setupTexts.removeProvider}
-          title={setupTexts.removeProvider}
+          aria-label={texts.removeProvider}
+          title={texts.removeProvider}
           onClick={onRemove}
         >
           <Trash2 size={14} aria-hidden="true" />

@@ -10,7 +10,7 @@ import './providers.css';
 export function ProvidersTab() {
   const results = useTestResults();
   return (
-    <div className="q-providers" lang="en">
+    <div className="q-providers">
       <LocalSection results={results} />
       <CloudSection results={results} />
     </div>

@@ -2,7 +2,7 @@ import { LifeBuoy } from 'lucide-react';
 import { useState } from 'react';
 import { GlossaryPopover } from '../../../ai/glossary';
 import { SetupHelpDialog } from './SetupHelpDialog';
-import { setupTexts } from './setup-texts';
+import { providerStrings } from './strings';
 
 /** A section's title, its setup help and the glossary of its kind. */
 interface SectionHeaderProps {
@@ -14,6 +14,7 @@ interface SectionHeaderProps {
 
 export function SectionHeader({ kind, title, id }: SectionHeaderProps) {
   const [helpOpen, setHelpOpen] = useState(false);
+  const texts = providerStrings.useTable();
   return (
     <header className="q-providers__header">
       <h3 className="q-providers__title" id={id}>
@@ -21,7 +22,7 @@ export function SectionHeader({ kind, title, id }: SectionHeaderProps) {
       </h3>
       <button type="button" className="q-providers__help" onClick={() => setHelpOpen(true)}>
         <LifeBuoy size={14} aria-hidden="true" />
-        {setupTexts.setupHelp}
+        {texts.setupHelp}
       </button>
       <GlossaryPopover topics={kind} />
       <SetupHelpDialog kind={kind} open={helpOpen} onOpenChange={setHelpOpen} />

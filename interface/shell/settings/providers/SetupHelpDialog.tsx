@@ -1,5 +1,6 @@
 import { Dialog, DialogClose } from '../../../ui';
-import { setupHelp, setupTexts } from './setup-texts';
+import { helpSteps } from './setup-texts';
+import { providerStrings } from './strings';
 
 interface SetupHelpDialogProps {
   kind: 'local' | 'cloud';
@@ -9,35 +10,35 @@ interface SetupHelpDialogProps {
 
 /** Three steps to set up local or cloud AI. */
 export function SetupHelpDialog({ kind, open, onOpenChange }: SetupHelpDialogProps) {
-  const help = setupHelp[kind];
+  const texts = providerStrings.useTable();
+  const help = texts.help[kind];
   return (
     <Dialog
-      lang="en"
       open={open}
       onOpenChange={onOpenChange}
       title={help.title}
       description={help.intro}
-      closeLabel={setupTexts.closeHelp}
+      closeLabel={texts.closeHelp}
       className="q-setup-help"
     >
       <ol className="q-setup-help__steps">
-        {help.steps.map((step, index) => (
-          <li key={step.title} className="q-setup-help__step">
+        {helpSteps.map((step, index) => (
+          <li key={step} className="q-setup-help__step">
             <span className="q-setup-help__number" aria-hidden="true">
               {index + 1}
             </span>
             <div>
-              <p className="q-setup-help__title">{step.title}</p>
-              <p className="q-setup-help__text">{step.text}</p>
+              <p className="q-setup-help__title">{help[step].title}</p>
+              <p className="q-setup-help__text">{help[step].text}</p>
             </div>
           </li>
         ))}
       </ol>
-      <p className="q-setup-help__note">{setupTexts.helpNote}</p>
+      <p className="q-setup-help__note">{texts.helpNote}</p>
       <footer className="q-dialog__actions">
         <DialogClose>
           <button type="button" className="q-button q-button--primary">
-            {setupTexts.gotIt}
+            {texts.gotIt}
           </button>
         </DialogClose>
       </footer>

@@ -2,19 +2,20 @@
 // last Ollama status.
 
 import type { LocalProviderProfile } from '../../../ai';
-import { setupTexts } from './setup-texts';
+import { fillPlaceholders, type Language } from '../../../ui';
+import { setupTextsIn } from './setup-texts';
 
 export interface RecommendedModel {
   model: string;
-  label: string;
-  hint: string;
+  /** Its name and hint in the tables. */
+  kind: 'light' | 'balanced' | 'steady';
 }
 
 /** Offered in this order; the first is the default model of a local profile. */
 export const recommendedLocalModels: readonly RecommendedModel[] = [
-  { model: 'llama3.2:3b', label: 'Light', hint: 'Fast, good for nudges' },
-  { model: 'llama3.1:8b', label: 'Balanced', hint: 'Better chat, still reasonable' },
-  { model: 'mistral:7b', label: 'Steady', hint: 'Another calm general model' },
+  { model: 'llama3.2:3b', kind: 'light' },
+  { model: 'llama3.1:8b', kind: 'balanced' },
+  { model: 'mistral:7b', kind: 'steady' },
 ];
 
 export const defaultLocalModel = recommendedLocalModels[0]!.model;
@@ -38,12 +39,16 @@ export interface LocalPickerGroups {
 }
 
 /** The installed models, then the recommended ones not yet installed. */
-export function localPickerGroups(installed: readonly string[]): LocalPickerGroups {
+export function localPickerGroups(
+  installed: readonly string[],
+  language: Language = 'en',
+): LocalPickerGroups {
+  const { recommended } = setupTextsIn(language);
   return {
     installed: installed.map((model) => ({ value: model, label: model })),
     recommended: recommendedLocalModels
       .filter((row) => !installed.includes(row.model))
-      .map((row) => ({ value: row.model, label: `${row.label} · ${row.model}` })),
+      .map((row) => ({ value: row.model, label: `${recommended[row.kind].label} · ${row.model}` })),
   };
 }
 
@@ -69,11 +74,16 @@ export function localPickerValue(
 }
 
 /** The line under the picker. */
-export function localPickerHint(value: string, installed: readonly string[]): string {
-  if (value === customLocalModelValue) return setupTexts.customLocalHint;
+export function localPickerHint(
+  value: string,
+  installed: readonly string[],
+  language: Language = 'en',
+): string {
+  const texts = setupTextsIn(language);
+  if (value === customLocalModelValue) return texts.customLocalHint;
   const recommended = recommendedOf(value);
-  if (recommended) return recommended.hint;
-  return installed.includes(value) ? setupTexts.installedHint : '';
+  if (recommended) return texts.recommended[recommended.kind].hint;
+  return installed.includes(value) ? texts.installedHint : '';
 }
 
 /** A local form opened for a profile (or for a new one). */
@@ -91,26 +101,29 @@ export function downloadRow(
   model: string,
   status: { reachable: boolean; models: readonly string[] } | null,
   downloading: boolean,
+  language: Language = 'en',
 ): { text: string; button: string; enabled: boolean } {
+  const texts = setupTextsIn(language);
   const installed = status?.models.includes(model) ?? false;
   const reachable = status?.reachable === true;
   const text = installed
-    ? `${model} is already on this device.`
+    ? fillPlaceholders(texts.onDevice, { model })
     : reachable
-      ? `${model} can be downloaded with Ollama.`
-      : setupTexts.openOllamaFirst;
+      ? fillPlaceholders(texts.canDownload, { model })
+      : texts.openOllamaFirst;
   const button = downloading
-    ? setupTexts.downloading
+    ? texts.downloading
     : installed
-      ? setupTexts.downloadAgain
-      : setupTexts.downloadModel;
+      ? texts.downloadAgain
+      : texts.downloadModel;
   return { text, button, enabled: reachable && !downloading };
 }
 
 /** "0:00 elapsed": minutes, a colon and two-digit seconds. */
-export function elapsedText(ms: number): string {
+export function elapsedText(ms: number, language: Language = 'en'): string {
   const seconds = Math.max(0, Math.floor(ms / 1000));
-  return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')} elapsed`;
+  const time = `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
+  return fillPlaceholders(setupTextsIn(language).elapsed, { time });
 }
 
 /** The profile a local "Test and save" tests, and then stores. */

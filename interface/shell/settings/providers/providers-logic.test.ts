@@ -189,12 +189,14 @@ describe('a provider line', () => {
   });
 
   it.each([
-    [{ latencyMs: 999 }, 'Checked 2:05 PM · 999 ms'],
-    [{ latencyMs: 1000 }, 'Checked 2:05 PM · 1.0 s'],
-    [{ latencyMs: 0 }, 'Checked 2:05 PM'],
-    [{ checkedAt: 'not a time', latencyMs: 12 }, 'Checked just now · 12 ms'],
-  ])('%j reads %s', (fields, line) => {
-    expect(checkedLine(result(fields), 'en-US')).toBe(line);
+    [{ latencyMs: 999 }, 'en', 'Checked 2:05 PM · 999 ms'],
+    [{ latencyMs: 1000 }, 'en', 'Checked 2:05 PM · 1.0 s'],
+    [{ latencyMs: 0 }, 'en', 'Checked 2:05 PM'],
+    [{ checkedAt: 'not a time', latencyMs: 12 }, 'en', 'Checked just now · 12 ms'],
+    [{ latencyMs: 1250 }, 'es', 'Comprobado: 14:05 · 1,3 s'],
+    [{ checkedAt: 'not a time', latencyMs: 12 }, 'es', 'Comprobado: ahora mismo · 12 ms'],
+  ] as const)('%j in %s reads %s', (fields, language, line) => {
+    expect(checkedLine(result(fields), language)).toBe(line);
   });
 
   it('says whether the key is in the key store, after the mask and the model', () => {
@@ -204,5 +206,12 @@ describe('a provider line', () => {
       rest: ' · gpt-5.5 · saved locally',
     });
     expect(cloudLineDetail({ ...cloudProfile, model: '' }, false).rest).toBe(' · key missing');
+    expect(
+      cloudLineDetail({ ...cloudProfile, keyMasked: 'saved separately' }, false, 'es'),
+    ).toEqual({
+      vendor: 'OpenAI · ',
+      mask: 'guardada aparte',
+      rest: ' · gpt-5.5 · falta la clave',
+    });
   });
 });
