@@ -21,6 +21,16 @@ class LocalModels : public ::testing::Test {
     host.endpoints.ollama_check_timeout = std::chrono::milliseconds(300);
     host.endpoints.ollama_pull_timeout = std::chrono::milliseconds(300);
   }
+  // A reply that never ends is given up after 300 ms; any other has time enough to arrive
+  // whole, several megabytes included, on a busy machine.
+  void wait_for(const CannedReply& reply) {
+    const auto limit = reply.send == CannedReply::Send::nothing ||
+                               reply.send == CannedReply::Send::headers_then_wait
+                           ? std::chrono::milliseconds(300)
+                           : std::chrono::milliseconds(20000);
+    host.endpoints.ollama_check_timeout = limit;
+    host.endpoints.ollama_pull_timeout = limit;
+  }
   testing::TestHost host;
   testing::FakeServer server;
 };
@@ -65,6 +75,7 @@ TEST_F(LocalModels, CheckOutcomes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server.set_reply(c.reply);
+    wait_for(c.reply);
     const auto reply = host.run("quenby_check_ollama", nlohmann::json::object());
     ASSERT_EQ(reply.status, ReplyStatus::ok) << reply.message;
     EXPECT_EQ(reply.value, c.status);
@@ -139,6 +150,7 @@ TEST_F(LocalModels, PullOutcomes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server.set_reply(c.reply);
+    wait_for(c.reply);
     const auto reply = host.run("quenby_pull_ollama_model", {{"model", "llama3"}});
     if (c.failure.empty()) {
       EXPECT_EQ(reply.status, ReplyStatus::ok) << reply.message;
