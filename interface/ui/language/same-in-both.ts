@@ -8,4 +8,9 @@ export const sameInBothLanguages: ReadonlySet<string> = new Set([
   'welcome.summary.local',
   'helpers.local',
   'vocabulary.colors.coral',
+  'ai.chat.tokens',
+  'ai.chat.speakerTamsel',
+  'ai.chat.local',
+  'ai.consent.tokens',
+  'ai.nudges.kinds.local',
 ]);
