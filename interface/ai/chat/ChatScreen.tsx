@@ -111,9 +111,8 @@ export function ChatScreen(options: ChatScreenOptions) {
               <span className="q-chat-chip">{previewChip(preview, text)}</span>
               <span className="q-chat-chip">{preview.dateLabel}</span>
               <span className="q-chat-chip">
-                {text.t('usageChip', {
+                {text.plural('usageChip', session?.usage.requestCount ?? 0, {
                   tokens: formatNumber(language, session?.usage.estimatedTokens ?? 0),
-                  sent: formatNumber(language, session?.usage.requestCount ?? 0),
                 })}
               </span>
             </>

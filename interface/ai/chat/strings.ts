@@ -31,7 +31,10 @@ export const chatStrings = defineStrings(
     chattingWith: 'Chatting with Tamsel · {provider}',
     seesOnly: "Tamsel only sees this chat's selected context, not your whole life.",
     scopeChip: '{scope} · private entries excluded',
-    usageChip: '~{tokens} tokens · {sent} sent',
+    usageChip: {
+      one: '~{tokens} tokens · {count} sent',
+      other: '~{tokens} tokens · {count} sent',
+    },
     tokens: '~{tokens} tokens',
     sessionFigures: {
       one: '{count} messages · ~{tokens} tokens',
@@ -151,7 +154,10 @@ export const chatStrings = defineStrings(
     chattingWith: 'Hablando con Tamsel · {provider}',
     seesOnly: 'Tamsel solo ve el contexto elegido para este chat, no toda tu vida.',
     scopeChip: '{scope} · sin entradas privadas',
-    usageChip: '~{tokens} tokens · {sent} enviadas',
+    usageChip: {
+      one: '~{tokens} tokens · {count} enviada',
+      other: '~{tokens} tokens · {count} enviadas',
+    },
     tokens: '~{tokens} tokens',
     sessionFigures: {
       one: '{count} mensaje · ~{tokens} tokens',
