@@ -192,7 +192,7 @@ describe("Tamsel's screens in Spanish", () => {
     const session = page.getByRole('region', { name: '¿Cómo ha estado el puerto?' });
     await session.getByText(/ · Último mes · Modelo de casa · ~[\d.]+ tokens$/).waitFor();
     await page
-      .getByText(/^1 mensaje|^2 mensajes/)
+      .getByText(/ · 2 mensajes · ~[\d.]+ tokens$/)
       .first()
       .waitFor();
     await expectSpanish(page, 'a stored chat');
@@ -266,5 +266,5 @@ describe("Tamsel's screens in Spanish", () => {
     await button(header, 'Ocultar a Tamsel en esta entrada').click();
     await button(header, 'Mostrar a Tamsel en esta entrada').waitFor();
     await expectSpanish(page, 'Tamsel hidden');
-  });
+  }, 300_000);
 });

@@ -51,6 +51,8 @@ export function StyleChooser({ providerLabel, onBack, onStart }: StyleChooserPro
         <p className="q-chat-muted">{text.t('styleVisible')}</p>
         <textarea
           aria-label={text.t('stylePrompt')}
+          // The instruction goes to the model as written, in English.
+          lang="en"
           placeholder={style.instruction}
           value={prompt}
           rows={4}
