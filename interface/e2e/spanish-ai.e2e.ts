@@ -233,7 +233,7 @@ describe("Tamsel's screens in Spanish", () => {
     await goInApp(page, '/new');
     await page.locator('.quenby-editor__text').waitFor();
     const header = page.locator('.quenby-write__header');
-    await header.getByText('Envía un fragmento a OpenAI trabajo · pregunta antes').waitFor();
+    await header.getByText('Fragmento a OpenAI trabajo · pregunta antes').waitFor();
     await expectSpanish(page, 'the new entry with Tamsel');
     await look(page, 'new-entry');
     await header.getByRole('button', { name: 'Sugerencias · Nube', exact: true }).click();

@@ -75,10 +75,10 @@ export const nudgeStrings = defineStrings(
     badge: {
       local: 'Se queda en este dispositivo',
       localTip: 'Las sugerencias se ejecutan en tu propio equipo. Nada sale de tu dispositivo.',
-      themes: 'No se envía texto del diario a {provider} · pregunta antes',
+      themes: 'Sin texto del diario a {provider} · pregunta antes',
       themesTip:
         'Las sugerencias de solo temas en la nube no envían texto del diario. Tamsel pregunta antes de contactar con {provider}.',
-      excerpts: 'Envía un fragmento a {provider} · pregunta antes',
+      excerpts: 'Fragmento a {provider} · pregunta antes',
       autoTip: 'Las sugerencias automáticas preguntarán antes de enviar un fragmento a {provider}.',
       manualTip:
         'Al tocar a Tamsel, se te preguntará antes de enviar a {provider} un fragmento de lo que escribiste.',
