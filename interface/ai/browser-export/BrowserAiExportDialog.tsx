@@ -1,9 +1,9 @@
 import { useMemo } from 'react';
 import { useJournals } from '../../journal';
 import { Dialog } from '../../ui';
-import { browserExportTexts as texts } from './browser-export-texts';
 import { exportPreview, type BrowserAiExportChoice } from './export-preview';
 import { ExportPreviewBox, shownEntries } from './ExportPreviewBox';
+import { browserExportStrings } from './strings';
 import './browser-export.css';
 
 export interface BrowserAiExportDialogProps {
@@ -15,20 +15,7 @@ export interface BrowserAiExportDialogProps {
   onDownload(): void;
 }
 
-const tiles = [
-  {
-    id: 'recent30',
-    title: 'Recent 30 days',
-    text: 'A useful default for reflection without sending too much.',
-  },
-  { id: 'past7', title: 'Past week', text: 'Small and focused for a quick check-in.' },
-  { id: 'dateRange', title: 'Date range', text: 'Choose the window yourself.' },
-  {
-    id: 'all',
-    title: 'All eligible',
-    text: 'Uses the most recent eligible entries within the compact limit.',
-  },
-] as const;
+const tiles = ['recent30', 'past7', 'dateRange', 'all'] as const;
 
 /** Lets the user pick which entries go into the journal-for-AI file, and shows what it may hold. */
 export function BrowserAiExportDialog({
@@ -39,43 +26,46 @@ export function BrowserAiExportDialog({
   onDownload,
 }: BrowserAiExportDialogProps) {
   const { journals, entries } = useJournals();
+  const { t, language } = browserExportStrings.useText();
   // The store's lists are already normalised; recomputing from them keeps every change instant.
   const preview = useMemo(
-    () => (open ? exportPreview({ choice, journals, entries, listed: shownEntries }) : undefined),
-    [open, choice, journals, entries],
+    () =>
+      open
+        ? exportPreview({ choice, journals, entries, listed: shownEntries, language })
+        : undefined,
+    [open, choice, journals, entries, language],
   );
   const change = (changes: Partial<BrowserAiExportChoice>) =>
     onChoiceChange({ ...choice, ...changes });
 
   return (
     <Dialog
-      lang="en"
       open={open}
       onOpenChange={(next) => {
         if (!next) onClose();
       }}
-      title={texts.title}
-      description={texts.description}
+      title={t('title')}
+      description={t('description')}
       className="q-browser-export"
     >
-      <div className="q-browser-export__tiles" role="group" aria-label={texts.scopeGroup}>
+      <div className="q-browser-export__tiles" role="group" aria-label={t('scopeGroup')}>
         {tiles.map((tile) => (
           <button
-            key={tile.id}
+            key={tile}
             type="button"
             className="q-browser-export__tile"
-            aria-pressed={choice.scope === tile.id}
-            onClick={() => change({ scope: tile.id })}
+            aria-pressed={choice.scope === tile}
+            onClick={() => change({ scope: tile })}
           >
-            <strong>{tile.title}</strong>
-            <span>{tile.text}</span>
+            <strong>{t(`tiles.${tile}.title`)}</strong>
+            <span>{t(`tiles.${tile}.text`)}</span>
           </button>
         ))}
       </div>
       {choice.scope === 'dateRange' && (
         <div className="q-browser-export__dates">
           <label>
-            {texts.from}
+            {t('from')}
             <input
               type="date"
               value={choice.dateFrom}
@@ -83,7 +73,7 @@ export function BrowserAiExportDialog({
             />
           </label>
           <label>
-            {texts.to}
+            {t('to')}
             <input
               type="date"
               value={choice.dateTo}
@@ -95,10 +85,10 @@ export function BrowserAiExportDialog({
       {preview && <ExportPreviewBox preview={preview} />}
       <footer className="q-dialog__actions">
         <button type="button" className="q-button q-button--quiet" onClick={onClose}>
-          {texts.cancel}
+          {t('cancel')}
         </button>
         <button type="button" className="q-button q-button--primary" onClick={onDownload}>
-          {texts.download}
+          {t('download')}
         </button>
       </footer>
     </Dialog>

@@ -8,8 +8,10 @@ import {
   type Entry,
   type Journal,
 } from '../../journal';
+import type { Language } from '../../ui';
 import {
-  contextTitle,
+  contextStrings,
+  dateLocale,
   defaultFileEntryLimit,
   isWithheldFromAi,
   shortDate,
@@ -53,11 +55,11 @@ export interface ExportPreviewInput {
   entries: readonly Entry[];
   now?: Date;
   locale?: string;
+  /** The language of the labels and dates; English when not given. */
+  language?: Language;
   /** How many of the newest kept entries to describe in `entries`; all when absent. */
   listed?: number;
 }
-
-export const unknownJournalName = 'Unknown journal';
 
 function startOfDayBefore(now: Date, days: number): Date {
   const start = new Date(now.getTime());
@@ -66,11 +68,14 @@ function startOfDayBefore(now: Date, days: number): Date {
   return start;
 }
 
+type ContextText = ReturnType<typeof contextStrings.textIn>;
+
 function window(
   choice: BrowserAiExportChoice,
   now: Date,
   today: string,
   locale: string | undefined,
+  text: ContextText,
 ): { from: number; to: number; label: string } | undefined {
   switch (choice.scope) {
     case 'past7':
@@ -79,7 +84,7 @@ function window(
       return {
         from: start.getTime(),
         to: Number.POSITIVE_INFINITY,
-        label: `${shortDate(start, now, locale)} to ${today}`,
+        label: text.t('range', { from: shortDate(start, now, locale), to: today }),
       };
     }
     case 'dateRange': {
@@ -91,7 +96,7 @@ function window(
         from: fromDay ? fromDay.getTime() : Number.NEGATIVE_INFINITY,
         // Without an end the file takes every later entry too, so the count does as well.
         to: toDay ? endOfLocalDay(toDay).getTime() : Number.POSITIVE_INFINITY,
-        label: `${fromText || 'Beginning'} to ${toText || today}`,
+        label: text.t('range', { from: fromText || text.t('beginning'), to: toText || today }),
       };
     }
     default:
@@ -115,9 +120,13 @@ function entryTimesOf(entries: readonly Entry[]): Float64Array {
 /** The preview of one export choice; entries go by their date, newest first. */
 export function exportPreview(input: ExportPreviewInput): ExportPreview {
   const now = input.now ?? new Date();
-  const { choice, locale } = input;
+  const { choice } = input;
+  const language = input.language ?? 'en';
+  const locale = dateLocale(language, input.locale);
+  const text = contextStrings.textIn(language);
+  const unknownJournalName = text.t('unknownJournal');
   const todayLabel = shortDate(now, now, locale);
-  const bounds = window(choice, now, todayLabel, locale);
+  const bounds = window(choice, now, todayLabel, locale, text);
 
   let excludedCount = 0;
   const kept: { entry: Entry; time: number }[] = [];
@@ -153,14 +162,14 @@ export function exportPreview(input: ExportPreviewInput): ExportPreview {
   const listed = Math.min(kept.length, Math.max(0, input.listed ?? kept.length));
   const entries = kept.slice(0, listed).map(({ entry }) => ({
     id: entry.id,
-    title: contextTitle(entry.title),
+    title: entry.title.trim() || text.t('untitled'),
     dateLabel: shortDate(entry.date, now, locale),
     journalName: nameOf.get(entry.journalId) ?? unknownJournalName,
   }));
 
   return {
     todayLabel,
-    dateLabel: bounds?.label ?? 'All eligible entries',
+    dateLabel: bounds?.label ?? text.t('allEligible'),
     entryCount: kept.length,
     journalCount: journalNames.length,
     excludedCount,

@@ -1,6 +1,7 @@
 import { useEffect, useRef } from 'react';
-import { chatTexts as texts } from './chat-texts';
+import { Sentence } from '../../ui';
 import type { ChatMessage } from './sessions-record';
+import { chatStrings } from './strings';
 
 interface ChatMessagesProps {
   messages: readonly ChatMessage[];
@@ -11,6 +12,7 @@ interface ChatMessagesProps {
 
 /** The conversation, scrolled smoothly to its end whenever a message arrives or busy changes. */
 export function ChatMessages({ messages, busy, showEmpty = false }: ChatMessagesProps) {
+  const text = chatStrings.useText();
   const end = useRef<HTMLDivElement>(null);
   useEffect(() => {
     end.current?.scrollIntoView?.({ behavior: 'smooth', block: 'end' });
@@ -20,30 +22,31 @@ export function ChatMessages({ messages, busy, showEmpty = false }: ChatMessages
     return (
       <div className="q-chat-empty">
         <img className="q-chat-picture q-chat-picture--large" src="/tamsel.png" alt="" />
-        <h2>{texts.emptyTitle}</h2>
-        <p className="q-chat-muted">{texts.emptyText}</p>
+        <h2>{text.t('emptyTitle')}</h2>
+        <p className="q-chat-muted">{text.t('emptyText')}</p>
       </div>
     );
   }
   // A log: screen readers read each new message as it arrives, with who said it.
   return (
-    <div className="q-chat-log" role="log" aria-label="Conversation">
+    <div className="q-chat-log" role="log" aria-label={text.t('conversation')}>
       <ol className="q-chat-messages">
         {messages.map((message) => (
           <li key={message.id} className={`q-chat-message q-chat-message--${message.role}`}>
             <span className="q-visually-hidden">
-              {message.role === 'assistant' ? texts.speakerTamsel : texts.speakerYou}{' '}
+              {text.t(message.role === 'assistant' ? 'speakerTamsel' : 'speakerYou')}{' '}
             </span>
             {message.role === 'assistant' && (
               <img className="q-chat-picture q-chat-picture--small" src="/tamsel.png" alt="" />
             )}
-            <p>{message.text}</p>
+            {/* Tamsel's failure notes are the app's own sentences; replies and messages are not. */}
+            <p>{message.failure ? <Sentence text={message.text} /> : message.text}</p>
           </li>
         ))}
         {busy && (
           <li className="q-chat-message q-chat-message--assistant">
             <img className="q-chat-picture q-chat-picture--small" src="/tamsel.png" alt="" />
-            <span className="q-visually-hidden">{texts.replying}</span>
+            <span className="q-visually-hidden">{text.t('replying')}</span>
             <span className="q-chat-dots" aria-hidden="true">
               <span />
               <span />

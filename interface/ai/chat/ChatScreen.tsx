@@ -1,21 +1,20 @@
 import { Link } from '@tanstack/react-router';
 import { useMemo, useState } from 'react';
-import { QuietTextField } from '../../ui';
-import { AlertDialog } from '../../ui';
+import { AlertDialog, formatNumber, QuietTextField } from '../../ui';
 import {
   BrowserAiExportDialog,
   initialExportChoice,
   type BrowserAiExportChoice,
 } from '../browser-export';
 import { ConsentDialog } from '../consent';
-import { chatScopeRules, contextPreview, downloadJournalForAiFile, shortDate } from '../context';
+import { contextPreview, dateLocale, downloadJournalForAiFile, shortDate } from '../context';
 import { profileOfChatPick, type ChatProviderPick } from '../prefs';
 import { ChatMessages } from './ChatMessages';
 import { ChatTitleEditor } from './ChatTitleEditor';
-import { chatTexts as texts, markdownStatus } from './chat-texts';
 import { ConversationList } from './ConversationList';
 import { ProviderPicker } from './ProviderPicker';
 import { previewChip, ScopeChooser } from './ScopeChooser';
+import { chatStrings } from './strings';
 import { StyleChooser } from './StyleChooser';
 import { useChatScreen, type ChatScreenOptions } from './use-chat-screen';
 import './chat.css';
@@ -25,12 +24,27 @@ const composerLimit = 4000;
 /** The companion chat: the lobby of stored chats, starting a chat, and talking with Tamsel. */
 export function ChatScreen(options: ChatScreenOptions) {
   const chat = useChatScreen(options);
+  const text = chatStrings.useText();
+  const { language } = text;
   const { prefs } = chat.store;
   const [deleting, setDeleting] = useState<string | null>(null);
   const [renamingOpen, setRenamingOpen] = useState(false);
   const [exportOpen, setExportOpen] = useState(false);
   const [exportChoice, setExportChoice] = useState<BrowserAiExportChoice>(initialExportChoice);
-  const [browserStatus, setBrowserStatus] = useState<string>(texts.browserStatus);
+  // What the browser-AI card last said, drawn in the language of the moment.
+  const [browserStatus, setBrowserStatus] = useState<
+    { kind: 'idle' | 'failed' | 'nothing' } | { kind: 'ready'; count: number }
+  >({ kind: 'idle' });
+  const browserStatusText =
+    browserStatus.kind === 'ready'
+      ? text.plural('browserReady', browserStatus.count)
+      : text.t(
+          browserStatus.kind === 'failed'
+            ? 'browserFailed'
+            : browserStatus.kind === 'nothing'
+              ? 'browserNothing'
+              : 'browserStatus',
+        );
 
   const preview = useMemo(
     () =>
@@ -39,69 +53,77 @@ export function ChatScreen(options: ChatScreenOptions) {
         journals: chat.journals,
         scope: chat.scope,
         dateRange: chat.dateRange,
+        language,
       }),
-    [chat.entries, chat.journals, chat.scope, chat.dateRange],
+    [chat.entries, chat.journals, chat.scope, chat.dateRange, language],
   );
 
   const labelOf = (pick: ChatProviderPick) =>
     profileOfChatPick(prefs, pick).entry?.label ??
-    (pick.kind === 'local' ? texts.local : texts.cloud);
+    text.t(pick.kind === 'local' ? 'local' : 'cloud');
 
   const download = () => {
     let file;
     try {
       file = downloadJournalForAiFile(
         { scope: exportChoice.scope, dateFrom: exportChoice.dateFrom, dateTo: exportChoice.dateTo },
-        { lists: { journals: chat.journals, entries: chat.entries } },
+        { lists: { journals: chat.journals, entries: chat.entries }, language },
       );
     } catch (error) {
       console.warn('Quenby could not prepare the Markdown file.', error);
-      setBrowserStatus('Quenby could not prepare the Markdown file.');
+      setBrowserStatus({ kind: 'failed' });
       return;
     }
     setExportOpen(false);
-    setBrowserStatus(markdownStatus(file.includedCount));
+    setBrowserStatus(
+      file.includedCount === 0 ? { kind: 'nothing' } : { kind: 'ready', count: file.includedCount },
+    );
   };
 
   const now = new Date();
   const session = chat.active;
+  const tokens = (count: number) => text.t('tokens', { tokens: formatNumber(language, count) });
+  const scopeName = (scope: keyof typeof chatStrings.en.scopeNames) =>
+    text.t(`scopeNames.${scope}`);
 
   return (
-    <div className="q-chat" lang="en">
+    <div className="q-chat">
       <header className="q-chat__header">
         <img className="q-chat-picture q-chat-picture--small" src="/tamsel.png" alt="" />
         <div>
-          <h1>{texts.title}</h1>
-          <p className="q-chat-muted">{texts.subtitle}</p>
+          <h1>{text.t('title')}</h1>
+          <p className="q-chat-muted">{text.t('subtitle')}</p>
         </div>
         <div className="q-chat__chips">
           {chat.activePick && (
             <>
-              <span className="q-chat-chip">{`${texts.chattingWith}${labelOf(chat.activePick)}`}</span>
-              <span className="q-chat-chip">{texts.seesOnly}</span>
+              <span className="q-chat-chip">
+                {text.t('chattingWith', { provider: labelOf(chat.activePick) })}
+              </span>
+              <span className="q-chat-chip">{text.t('seesOnly')}</span>
             </>
           )}
           <span className="q-chat-chip">
-            {`${chatScopeRules[chat.scope].promptLabel}${texts.privateExcluded}`}
+            {text.t('scopeChip', { scope: scopeName(chat.scope) })}
           </span>
           {chat.activePick && (
             <>
-              <span className="q-chat-chip">{previewChip(preview)}</span>
+              <span className="q-chat-chip">{previewChip(preview, text)}</span>
               <span className="q-chat-chip">{preview.dateLabel}</span>
               <span className="q-chat-chip">
-                {`~${(session?.usage.estimatedTokens ?? 0).toLocaleString()} tokens · ${
-                  session?.usage.requestCount ?? 0
-                } sent`}
+                {text.plural('usageChip', session?.usage.requestCount ?? 0, {
+                  tokens: formatNumber(language, session?.usage.estimatedTokens ?? 0),
+                })}
               </span>
             </>
           )}
           {(chat.activePick || session) && (
             <>
               <button type="button" className="q-button q-button--quiet" onClick={chat.newChat}>
-                {texts.newChat}
+                {text.t('newChat')}
               </button>
               <Link className="q-button q-button--quiet" to="/settings">
-                {texts.settings}
+                {text.t('settings')}
               </Link>
             </>
           )}
@@ -121,8 +143,8 @@ export function ChatScreen(options: ChatScreenOptions) {
             <QuietTextField
               value={chat.composer}
               onChange={chat.setComposer}
-              label={texts.composer}
-              placeholder={texts.composerPlaceholder}
+              label={text.t('composer')}
+              placeholder={text.t('composerPlaceholder')}
               maxLength={composerLimit}
               multiline
               commitOnEnter
@@ -133,7 +155,7 @@ export function ChatScreen(options: ChatScreenOptions) {
               className="q-button q-button--primary"
               disabled={!chat.composer.trim() || chat.busy}
             >
-              {texts.send}
+              {text.t('send')}
             </button>
           </form>
         </main>
@@ -167,24 +189,27 @@ export function ChatScreen(options: ChatScreenOptions) {
                       className="q-button q-button--quiet"
                       onClick={() => setRenamingOpen(true)}
                     >
-                      {texts.renameChat}
+                      {text.t('renameChat')}
                     </button>
                     <button
                       type="button"
                       className="q-button q-button--quiet"
                       onClick={() => setDeleting(session.id)}
                     >
-                      {texts.deleteChat}
+                      {text.t('deleteChat')}
                     </button>
                   </div>
                 )}
                 <p className="q-chat-muted">
-                  {`${shortDate(session.updatedAt, now)} · ${
-                    chatScopeRules[session.scope].promptLabel
-                  } · ${session.provider?.label ?? texts.noProviderSaved} · ~${session.usage.estimatedTokens.toLocaleString()} tokens`}
+                  {[
+                    shortDate(session.updatedAt, now, dateLocale(language, undefined)),
+                    scopeName(session.scope),
+                    session.provider?.label ?? text.t('noProviderSaved'),
+                    tokens(session.usage.estimatedTokens),
+                  ].join(' · ')}
                 </p>
                 <ChatMessages messages={chat.messages} busy={false} />
-                <p className="q-chat-muted">{texts.continueNote}</p>
+                <p className="q-chat-muted">{text.t('continueNote')}</p>
                 <ProviderPicker prefs={prefs} onPick={chat.pickProvider} hasKey={options.hasKey} />
               </section>
             ) : chat.pendingPick ? (
@@ -194,10 +219,10 @@ export function ChatScreen(options: ChatScreenOptions) {
                 onStart={chat.startChat}
               />
             ) : (
-              <section className="q-chat-start" aria-label={texts.startTitle}>
+              <section className="q-chat-start" aria-label={text.t('startTitle')}>
                 <img className="q-chat-picture q-chat-picture--large" src="/tamsel.png" alt="" />
-                <h2>{texts.startTitle}</h2>
-                <p className="q-chat-muted">{texts.startText}</p>
+                <h2>{text.t('startTitle')}</h2>
+                <p className="q-chat-muted">{text.t('startText')}</p>
                 <ScopeChooser
                   scope={chat.scope}
                   onScope={chat.chooseScope}
@@ -206,15 +231,13 @@ export function ChatScreen(options: ChatScreenOptions) {
                   preview={preview}
                 />
                 <ProviderPicker prefs={prefs} onPick={chat.pickProvider} hasKey={options.hasKey} />
-                <section className="q-chat-box" aria-label={texts.browserTitle}>
-                  <h3>{texts.browserTitle}</h3>
-                  <p className="q-chat-muted">{texts.browserText}</p>
+                <section className="q-chat-box" aria-label={text.t('browserTitle')}>
+                  <h3>{text.t('browserTitle')}</h3>
+                  <p className="q-chat-muted">{text.t('browserText')}</p>
                   <p className="q-chat-muted">
                     {chat.entries.length === 0
-                      ? texts.browserNone
-                      : `${chat.entries.length} journal entr${
-                          chat.entries.length === 1 ? 'y is' : 'ies are'
-                        } available.`}
+                      ? text.t('browserNone')
+                      : text.plural('browserAvailable', chat.entries.length)}
                   </p>
                   <button
                     type="button"
@@ -222,10 +245,10 @@ export function ChatScreen(options: ChatScreenOptions) {
                     disabled={chat.entries.length === 0}
                     onClick={() => setExportOpen(true)}
                   >
-                    {texts.browserButton}
+                    {text.t('browserButton')}
                   </button>
                   <p className="q-chat-muted" role="status">
-                    {browserStatus}
+                    {browserStatusText}
                   </p>
                 </section>
               </section>
@@ -243,15 +266,14 @@ export function ChatScreen(options: ChatScreenOptions) {
         onDownload={download}
       />
       <AlertDialog
-        lang="en"
         open={deleting !== null}
         onOpenChange={(open) => {
           if (!open) setDeleting(null);
         }}
-        title={texts.deleteQuestion}
-        description={texts.deleteDetail}
-        cancelLabel={texts.cancel}
-        actionLabel={texts.deleteAction}
+        title={text.t('deleteQuestion')}
+        description={text.t('deleteDetail')}
+        cancelLabel={text.t('cancel')}
+        actionLabel={text.t('deleteAction')}
         destructive
         onAction={() => {
           if (deleting) chat.deleteSession(deleting);

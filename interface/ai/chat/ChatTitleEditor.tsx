@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useFocusInPlace } from '../../ui';
-import { chatTexts as texts } from './chat-texts';
+import { chatStrings } from './strings';
 
 interface ChatTitleEditorProps {
   title: string;
@@ -10,6 +10,7 @@ interface ChatTitleEditorProps {
 
 /** The rename field of a chat: Enter or "Save chat title" saves, Escape cancels. */
 export function ChatTitleEditor({ title, onSave, onCancel }: ChatTitleEditorProps) {
+  const texts = chatStrings.useText();
   const [text, setText] = useState(title);
   // Saving or cancelling hands the focus back to the rename button.
   const form = useFocusInPlace<HTMLFormElement>();
@@ -23,7 +24,7 @@ export function ChatTitleEditor({ title, onSave, onCancel }: ChatTitleEditorProp
       }}
     >
       <input
-        aria-label={texts.chatTitleField}
+        aria-label={texts.t('chatTitleField')}
         value={text}
         // Renaming was asked for right here, so the field takes the focus.
         autoFocus
@@ -34,10 +35,10 @@ export function ChatTitleEditor({ title, onSave, onCancel }: ChatTitleEditorProp
         }}
       />
       <button type="submit" className="q-button q-button--primary">
-        {texts.saveTitle}
+        {texts.t('saveTitle')}
       </button>
       <button type="button" className="q-button q-button--quiet" onClick={onCancel}>
-        {texts.cancelRename}
+        {texts.t('cancelRename')}
       </button>
     </form>
   );

@@ -1,10 +1,13 @@
 import { Pencil, Trash2 } from 'lucide-react';
 import { memo, useEffect, useMemo, useRef, useState } from 'react';
-import { shortDate } from '../context';
+import { formatNumber, type AreaText } from '../../ui';
+import { dateLocale, shortDate } from '../context';
 import { ChatTitleEditor } from './ChatTitleEditor';
-import { chatTexts as texts, sessionFigures } from './chat-texts';
 import { searchChatSessions } from './session-operations';
 import type { ChatSession } from './sessions-record';
+import { chatStrings } from './strings';
+
+type ChatText = AreaText<typeof chatStrings.en>;
 
 // Rows drawn at first and added each time the end of the list comes into view: hundreds of
 // stored chats would otherwise all be laid out and painted on every keystroke in the search.
@@ -28,6 +31,7 @@ export function ConversationList({
   onRename,
   onDelete,
 }: ConversationListProps) {
+  const text = chatStrings.useText();
   const [query, setQuery] = useState('');
   const [renaming, setRenaming] = useState<string | null>(null);
   const shown = useMemo(() => searchChatSessions(sessions, query), [sessions, query]);
@@ -48,21 +52,21 @@ export function ConversationList({
   const now = useMemo(() => new Date(), []);
 
   return (
-    <aside className="q-chat-list" aria-label={texts.conversations}>
+    <aside className="q-chat-list" aria-label={text.t('conversations')}>
       <header className="q-chat-list__header">
         <div>
-          <h2>{texts.conversations}</h2>
-          <p>{texts.conversationsNote}</p>
+          <h2>{text.t('conversations')}</h2>
+          <p>{text.t('conversationsNote')}</p>
         </div>
         <button type="button" className="q-button q-button--quiet" onClick={onNew}>
-          {texts.newButton}
+          {text.t('newButton')}
         </button>
       </header>
       <input
         type="search"
         className="q-chat-list__search"
-        aria-label={texts.search}
-        placeholder={texts.search}
+        aria-label={text.t('search')}
+        placeholder={text.t('search')}
         value={query}
         onChange={(event) => {
           // A new search starts again from the top rows.
@@ -71,9 +75,9 @@ export function ConversationList({
         }}
       />
       {sessions.length === 0 ? (
-        <p className="q-chat-list__empty">{texts.noChats}</p>
+        <p className="q-chat-list__empty">{text.t('noChats')}</p>
       ) : shown.length === 0 ? (
-        <p className="q-chat-list__empty">{texts.noMatch}</p>
+        <p className="q-chat-list__empty">{text.t('noMatch')}</p>
       ) : (
         <ul className="q-chat-list__items">
           {shown.slice(0, drawn).map((session) => (
@@ -83,6 +87,7 @@ export function ConversationList({
               active={session.id === activeId}
               renaming={renaming === session.id}
               now={now}
+              text={text}
               onOpen={onOpen}
               onDelete={onDelete}
               onRenaming={setRenaming}
@@ -101,6 +106,7 @@ interface SessionRowProps {
   active: boolean;
   renaming: boolean;
   now: Date;
+  text: ChatText;
   onOpen(id: string): void;
   onDelete(id: string): void;
   onRenaming(id: string | null): void;
@@ -113,6 +119,7 @@ const SessionRow = memo(function SessionRow({
   active,
   renaming,
   now,
+  text,
   onOpen,
   onDelete,
   onRenaming,
@@ -138,7 +145,7 @@ const SessionRow = memo(function SessionRow({
           <button
             type="button"
             className="q-icon-button"
-            aria-label={`Rename ${session.title}`}
+            aria-label={text.t('renameNamed', { title: session.title })}
             onClick={() => onRenaming(session.id)}
           >
             <Pencil size={14} aria-hidden="true" />
@@ -146,7 +153,7 @@ const SessionRow = memo(function SessionRow({
           <button
             type="button"
             className="q-icon-button"
-            aria-label={`Delete ${session.title}`}
+            aria-label={text.t('deleteNamed', { title: session.title })}
             onClick={() => onDelete(session.id)}
           >
             <Trash2 size={14} aria-hidden="true" />
@@ -154,8 +161,10 @@ const SessionRow = memo(function SessionRow({
         </div>
       )}
       <p className="q-chat-list__meta">
-        {shortDate(session.updatedAt, now)} ·{' '}
-        {sessionFigures(session.messages.length, session.usage.estimatedTokens)}
+        {shortDate(session.updatedAt, now, dateLocale(text.language, undefined))} ·{' '}
+        {text.plural('sessionFigures', session.messages.length, {
+          tokens: formatNumber(text.language, session.usage.estimatedTokens),
+        })}
       </p>
       {last && (
         <button type="button" className="q-chat-list__last" onClick={() => onOpen(session.id)}>

@@ -9,7 +9,7 @@ import {
   type AiPrefs,
   type ChatProviderPick,
 } from '../prefs';
-import { chatTexts as texts } from './chat-texts';
+import { chatStrings } from './strings';
 
 interface ProviderPickerProps {
   prefs: AiPrefs;
@@ -44,6 +44,7 @@ function useKeyPresence(
 
 /** The local and cloud profiles to chat with, and what is ready. */
 export function ProviderPicker({ prefs, onPick, hasKey }: ProviderPickerProps) {
+  const text = chatStrings.useText();
   const keyed = useKeyPresence(prefs, hasKey);
   const localReady = prefs.localProviders.length > 0;
   const cloudReady = prefs.cloudProviders.some(
@@ -51,9 +52,9 @@ export function ProviderPicker({ prefs, onPick, hasKey }: ProviderPickerProps) {
   );
   return (
     <div className="q-chat-providers">
-      <section aria-label={texts.local}>
-        <h3>{texts.local}</h3>
-        {prefs.localProviders.length === 0 && <p className="q-chat-muted">{texts.noLocal}</p>}
+      <section aria-label={text.t('local')}>
+        <h3>{text.t('local')}</h3>
+        {prefs.localProviders.length === 0 && <p className="q-chat-muted">{text.t('noLocal')}</p>}
         {prefs.localProviders.map((profile) => (
           <button
             key={profile.id}
@@ -66,9 +67,9 @@ export function ProviderPicker({ prefs, onPick, hasKey }: ProviderPickerProps) {
           </button>
         ))}
       </section>
-      <section aria-label={texts.cloud}>
-        <h3>{texts.cloud}</h3>
-        {prefs.cloudProviders.length === 0 && <p className="q-chat-muted">{texts.noCloud}</p>}
+      <section aria-label={text.t('cloud')}>
+        <h3>{text.t('cloud')}</h3>
+        {prefs.cloudProviders.length === 0 && <p className="q-chat-muted">{text.t('noCloud')}</p>}
         {prefs.cloudProviders.map((profile) => {
           const missing = !keyed(profile.id);
           return (
@@ -81,8 +82,8 @@ export function ProviderPicker({ prefs, onPick, hasKey }: ProviderPickerProps) {
             >
               <strong>{profile.label}</strong>
               <span>
-                {`${vendorLabel(profile.vendor)} · ${profile.model || texts.providerDefault}`}
-                {missing ? texts.keyMissing : ''}
+                {`${vendorLabel(profile.vendor)} · ${profile.model || text.t('providerDefault')}`}
+                {missing ? text.t('keyMissing') : ''}
               </span>
             </button>
           );
@@ -98,18 +99,19 @@ export function ProviderPicker({ prefs, onPick, hasKey }: ProviderPickerProps) {
 }
 
 function ReadinessLine({ localReady, cloudReady }: { localReady: boolean; cloudReady: boolean }) {
+  const text = chatStrings.useText();
   if (localReady && cloudReady) return null;
   if (!localReady && !cloudReady) {
     return (
       <p className="q-chat-muted">
-        {texts.nothingReady} <Link to="/settings">{texts.setUpLink}</Link>.
+        {text.t('nothingReady')} <Link to="/settings">{text.t('setUpLink')}</Link>.
       </p>
     );
   }
   return (
     <p className="q-chat-muted">
-      {`Only ${localReady ? texts.local : texts.cloud} is ready. `}
-      <Link to="/settings">{texts.addOtherLink}</Link>.
+      {`${text.t(localReady ? 'onlyLocalReady' : 'onlyCloudReady')} `}
+      <Link to="/settings">{text.t('addOtherLink')}</Link>.
     </p>
   );
 }

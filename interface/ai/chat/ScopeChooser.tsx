@@ -1,6 +1,16 @@
+import { formatNumber, type AreaText } from '../../ui';
 import type { ContextPreview, DateRange } from '../context';
 import type { ChatScope } from '../prefs';
-import { chatTexts as texts, plural, scopeOptions } from './chat-texts';
+import { chatStrings } from './strings';
+
+// The scopes in the order the chooser lists them.
+const scopeOrder: readonly ChatScope[] = [
+  'last30Days',
+  'last7Days',
+  'relevant',
+  'dateRange',
+  'noJournalContext',
+];
 
 interface ScopeChooserProps {
   scope: ChatScope;
@@ -18,19 +28,20 @@ export function ScopeChooser({
   onDateRange,
   preview,
 }: ScopeChooserProps) {
+  const text = chatStrings.useText();
   return (
-    <section className="q-chat-box" aria-label={texts.contextBox}>
-      <h3>{texts.contextBox}</h3>
-      <p className="q-chat-muted">{texts.contextNote}</p>
+    <section className="q-chat-box" aria-label={text.t('contextBox')}>
+      <h3>{text.t('contextBox')}</h3>
+      <p className="q-chat-muted">{text.t('contextNote')}</p>
       <select
-        aria-label={texts.scopeSelect}
-        title={texts.scopeSelect}
+        aria-label={text.t('scopeSelect')}
+        title={text.t('scopeSelect')}
         value={scope}
         onChange={(event) => onScope(event.target.value as ChatScope)}
       >
-        {scopeOptions.map((option) => (
-          <option key={option.value} value={option.value}>
-            {option.label}
+        {scopeOrder.map((option) => (
+          <option key={option} value={option}>
+            {text.t(`scopes.${option}`)}
           </option>
         ))}
       </select>
@@ -38,39 +49,37 @@ export function ScopeChooser({
         <div className="q-chat-dates">
           <input
             type="date"
-            title={texts.startDate}
-            aria-label={texts.startDate}
+            title={text.t('startDate')}
+            aria-label={text.t('startDate')}
             value={dateRange.from ?? ''}
             onChange={(event) => onDateRange({ ...dateRange, from: event.target.value })}
           />
-          <span>to</span>
+          <span>{text.t('dateTo')}</span>
           <input
             type="date"
-            title={texts.endDate}
-            aria-label={texts.endDate}
+            title={text.t('endDate')}
+            aria-label={text.t('endDate')}
             value={dateRange.to ?? ''}
             onChange={(event) => onDateRange({ ...dateRange, to: event.target.value })}
           />
         </div>
       )}
-      {scope === 'relevant' && <p className="q-chat-muted">{texts.smartNote}</p>}
+      {scope === 'relevant' && <p className="q-chat-muted">{text.t('smartNote')}</p>}
       <div className="q-chat-preview">
         <dl>
           <div>
-            <dt>Entries</dt>
-            <dd>{preview.entryCount}</dd>
+            <dt>{text.t('entries')}</dt>
+            <dd>{formatNumber(text.language, preview.entryCount)}</dd>
           </div>
           <div>
-            <dt>Journals</dt>
-            <dd>{preview.journalCount}</dd>
+            <dt>{text.t('journals')}</dt>
+            <dd>{formatNumber(text.language, preview.journalCount)}</dd>
           </div>
         </dl>
         <p className="q-chat-muted">
           {preview.entryCount === 0
-            ? texts.noneSelected
-            : `${preview.dateLabel}. ${preview.excludedCount} private, locked, or AI-excluded ${
-                preview.excludedCount === 1 ? 'entry is' : 'entries are'
-              } left out.`}
+            ? text.t('noneSelected')
+            : text.plural('leftOut', preview.excludedCount, { dateLabel: preview.dateLabel })}
         </p>
       </div>
     </section>
@@ -78,10 +87,12 @@ export function ScopeChooser({
 }
 
 /** "4 entries · 2 journals" for the header. */
-export function previewChip(preview: ContextPreview): string {
-  return `${plural(preview.entryCount, 'entry', 'entries')} · ${plural(
+export function previewChip(
+  preview: ContextPreview,
+  text: AreaText<typeof chatStrings.en>,
+): string {
+  return `${text.plural('entryCount', preview.entryCount)} · ${text.plural(
+    'journalCount',
     preview.journalCount,
-    'journal',
-    'journals',
   )}`;
 }

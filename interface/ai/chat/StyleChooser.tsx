@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { chatStyles, defaultChatStyle, type ChatStyle } from './chat-styles';
-import { chatTexts as texts } from './chat-texts';
+import { chatStrings } from './strings';
 
 interface StyleChooserProps {
   providerLabel: string;
@@ -10,46 +10,49 @@ interface StyleChooserProps {
 
 /** How Tamsel should show up in the chat about to start. */
 export function StyleChooser({ providerLabel, onBack, onStart }: StyleChooserProps) {
+  const text = chatStrings.useText();
   const [style, setStyle] = useState<ChatStyle>(defaultChatStyle);
   const [prompt, setPrompt] = useState(defaultChatStyle.instruction);
   return (
-    <section className="q-chat-style" aria-label={texts.styleTitle}>
+    <section className="q-chat-style" aria-label={text.t('styleTitle')}>
       <img className="q-chat-picture" src="/tamsel.png" alt="" draggable={false} />
-      <h2>{texts.styleTitle}</h2>
-      <p className="q-chat-muted">{texts.styleText}</p>
-      <span className="q-chat-chip">{`Provider: ${providerLabel}`}</span>
+      <h2>{text.t('styleTitle')}</h2>
+      <p className="q-chat-muted">{text.t('styleText')}</p>
+      <span className="q-chat-chip">{text.t('styleProvider', { provider: providerLabel })}</span>
       <div className="q-chat-style__options">
         {chatStyles.map((option) => (
           <button
             key={option.id}
             type="button"
             className="q-chat-style__option"
-            title={option.hover}
+            title={text.t(`styles.${option.id}.hover`)}
             aria-pressed={option.id === style.id}
             onClick={() => {
               setStyle(option);
               setPrompt(option.instruction);
             }}
           >
-            <strong>{option.label}</strong>
-            <span>{option.short}</span>
+            <strong>{text.t(`styles.${option.id}.label`)}</strong>
+            <span>{text.t(`styles.${option.id}.short`)}</span>
           </button>
         ))}
       </div>
       <div className="q-chat-box">
         <div className="q-chat-box__head">
-          <h3>{`${style.label} prompt`}</h3>
+          <h3>{text.t('stylePromptTitle', { style: text.t(`styles.${style.id}.label`) })}</h3>
           <button
             type="button"
             className="q-button q-button--quiet"
             onClick={() => setPrompt(style.instruction)}
           >
-            {texts.reset}
+            {text.t('reset')}
           </button>
         </div>
-        <p className="q-chat-muted">{texts.styleVisible}</p>
+        <p className="q-chat-muted">{text.t('styleVisible')}</p>
         <textarea
-          aria-label={texts.stylePrompt}
+          aria-label={text.t('stylePrompt')}
+          // The instruction goes to the model as written, in English.
+          lang="en"
           placeholder={style.instruction}
           value={prompt}
           rows={4}
@@ -58,14 +61,14 @@ export function StyleChooser({ providerLabel, onBack, onStart }: StyleChooserPro
       </div>
       <div className="q-chat-actions">
         <button type="button" className="q-button q-button--quiet" onClick={onBack}>
-          {texts.back}
+          {text.t('back')}
         </button>
         <button
           type="button"
           className="q-button q-button--primary"
           onClick={() => onStart(style.label, prompt.trim() || style.instruction)}
         >
-          {texts.startChat}
+          {text.t('startChat')}
         </button>
       </div>
     </section>

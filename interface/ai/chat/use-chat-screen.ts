@@ -3,7 +3,7 @@ import { useJournals } from '../../journal';
 import { holdVaultWrites } from '../../foundation';
 import { buildChatDraft, ChatContext, type DateRange } from '../context';
 import { useAiRequestRunner, type AiRequestRunner } from '../consent';
-import { checkProvider, type AiBridge } from '../pipeline';
+import { checkProvider, pipelineTexts, type AiBridge } from '../pipeline';
 import {
   chatInstruction,
   checkMonthlyComfort,
@@ -13,7 +13,6 @@ import {
   type ChatScope,
 } from '../prefs';
 import { defaultChatStyle } from './chat-styles';
-import { chatTexts } from './chat-texts';
 import { changeStoredChat, deleteStoredChat, storeChat } from './chat-store';
 import {
   addChatUsage,
@@ -248,7 +247,7 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
     const sessionId = session.id;
     try {
       if (!resolved.entry) {
-        reply(chatTexts.chooseProfile);
+        reply(pipelineTexts.chooseProvider);
         return;
       }
       const check = await checkProvider(resolved, latest.current.hasKey);
@@ -282,7 +281,7 @@ export function useChatScreen(options: ChatScreenOptions = {}) {
         limit: prefs.chat.monthlyTokenLimit,
       });
       if (!comfort.ok) {
-        reply(comfort.message ?? chatTexts.chooseProfile);
+        reply(comfort.message ?? pipelineTexts.chooseProvider);
         return;
       }
       const perSession = prefs.chat.cloudConsentMode === 'perSession';

@@ -1,15 +1,15 @@
 import { useMemo } from 'react';
-import { Dialog } from '../../ui';
+import { Dialog, useSentence } from '../../ui';
 import { approvedRequestText, type AiRequestDraft } from '../context';
 import {
   confirmLabel,
   consentDescription,
   consentSummary,
-  consentTexts,
   consentTiles,
   consentTitle,
   type ConsentMode,
 } from './consent-texts';
+import { consentStrings } from './strings';
 import './consent.css';
 
 export interface ConsentDialogProps {
@@ -37,36 +37,49 @@ export function ConsentDialog({
   onUseLocal,
 }: ConsentDialogProps) {
   const approvedText = useMemo(() => (draft ? approvedRequestText(draft) : ''), [draft]);
+  const text = consentStrings.useText();
+  const say = useSentence();
+  const { language } = text;
   if (!draft) return null;
+  // The warnings are the draft's own English sentences, shown in the interface language.
+  const warnings = draft.warnings.map((warning) => say(warning));
   return (
     <Dialog
-      lang="en"
       open={open}
       onOpenChange={(next) => {
         if (!next) onCancel();
       }}
-      title={consentTitle(mode)}
-      description={consentDescription(mode)}
+      title={consentTitle(mode, language)}
+      description={consentDescription(mode, language)}
       className="q-consent"
     >
       <dl className="q-consent__tiles">
-        {consentTiles(draft).map((tile) => (
+        {consentTiles(draft, language).map((tile) => (
           <div key={tile.label} className="q-consent__tile">
             <dt>{tile.label}</dt>
             <dd>{tile.value}</dd>
           </div>
         ))}
       </dl>
-      <p className="q-consent__summary">{consentSummary(draft, mode)}</p>
-      {draft.warnings.length > 0 && (
+      <p className="q-consent__summary">{consentSummary(draft, mode, language)}</p>
+      {warnings.length > 0 && (
         <p className="q-consent__warnings" role="note">
-          {draft.warnings.join(' ')}
+          {warnings.every((warning) => warning.lang === language)
+            ? warnings.map((warning) => warning.text).join(' ')
+            : warnings.map((warning, at) => (
+                <span key={at} lang={warning.lang}>
+                  {at > 0 ? ' ' : ''}
+                  {warning.text}
+                </span>
+              ))}
         </p>
       )}
       <pre
         className="q-consent__text"
         data-testid="approved-request-text"
-        aria-label={consentTexts.approvedTextLabel}
+        aria-label={text.t('approvedTextLabel')}
+        // The text exactly as it will be sent, which is never translated.
+        lang="en"
         tabIndex={0}
       >
         {approvedText}
@@ -78,13 +91,13 @@ export function ConsentDialog({
           disabled={!onUseLocal}
           onClick={onUseLocal}
         >
-          {consentTexts.useLocal}
+          {text.t('useLocal')}
         </button>
         <button type="button" className="q-button q-button--quiet" onClick={onCancel}>
-          {consentTexts.cancel}
+          {text.t('cancel')}
         </button>
         <button type="button" className="q-button q-button--primary" onClick={onConfirm}>
-          {confirmLabel(mode)}
+          {confirmLabel(mode, language)}
         </button>
       </footer>
     </Dialog>

@@ -1,39 +1,21 @@
 // What the consent dialog says about a draft, built from the draft alone.
 
+import { formatNumber, type Language } from '../../ui';
 import type { AiRequestDraft } from '../context';
+import { consentStrings } from './strings';
 
 /** `session`: one approval covers the rest of a chat; `single`: this request only. */
 export type ConsentMode = 'single' | 'session';
 
-export const consentTexts = {
-  sessionTitle: 'Use cloud for this chat?',
-  singleTitle: 'Send this to your cloud provider?',
-  notInBackground: 'AI is not reading your journal in the background.',
-  sessionDescription:
-    'If you approve, Tamsel can keep using your selected chat context with this provider until you start a new chat.',
-  singleDescription: 'Only the text below will be sent if you approve this request.',
-  sessionClosing:
-    'Future messages in this chat will use the same provider and current context setting without asking again.',
-  singleClosing: 'Only the text below will be sent.',
-  useLocal: 'Use local instead',
-  cancel: 'Cancel',
-  allowForChat: 'Allow for this chat',
-  sendOnce: 'Send once',
-  approvedTextLabel: 'The text that will be sent',
-} as const;
-
-function items(count: number): string {
-  return `${count} ${count === 1 ? 'item' : 'items'}`;
+export function consentTitle(mode: ConsentMode, language: Language = 'en'): string {
+  return consentStrings.textIn(language).t(mode === 'session' ? 'sessionTitle' : 'singleTitle');
 }
 
-export function consentTitle(mode: ConsentMode): string {
-  return mode === 'session' ? consentTexts.sessionTitle : consentTexts.singleTitle;
-}
-
-export function consentDescription(mode: ConsentMode): string {
-  return `${consentTexts.notInBackground} ${
-    mode === 'session' ? consentTexts.sessionDescription : consentTexts.singleDescription
-  }`;
+export function consentDescription(mode: ConsentMode, language: Language = 'en'): string {
+  const { t } = consentStrings.textIn(language);
+  return `${t('notInBackground')} ${t(
+    mode === 'session' ? 'sessionDescription' : 'singleDescription',
+  )}`;
 }
 
 export interface ConsentTile {
@@ -41,29 +23,40 @@ export interface ConsentTile {
   value: string;
 }
 
-export function consentTiles(draft: AiRequestDraft): ConsentTile[] {
+export function consentTiles(draft: AiRequestDraft, language: Language = 'en'): ConsentTile[] {
+  const { t, plural } = consentStrings.textIn(language);
   return [
-    { label: 'Provider', value: draft.providerLabel || 'Cloud' },
-    { label: 'Context', value: items(draft.context.length) },
-    { label: 'Estimate', value: `~${draft.contextBudget.estimatedTokens} tokens` },
-    { label: 'Excluded', value: items(draft.excludedContext.length) },
+    { label: t('tiles.provider'), value: draft.providerLabel || t('cloud') },
+    { label: t('tiles.context'), value: plural('items', draft.context.length) },
+    {
+      label: t('tiles.estimate'),
+      value: t('tokens', { tokens: formatNumber(language, draft.contextBudget.estimatedTokens) }),
+    },
+    { label: t('tiles.excluded'), value: plural('items', draft.excludedContext.length) },
   ];
 }
 
-export function consentSummary(draft: AiRequestDraft, mode: ConsentMode): string {
+export function consentSummary(
+  draft: AiRequestDraft,
+  mode: ConsentMode,
+  language: Language = 'en',
+): string {
+  const { t, plural } = consentStrings.textIn(language);
   const budget = draft.contextBudget;
-  const parts = [`Included ${budget.includedCount} of ${budget.eligibleCount} eligible entries.`];
+  const parts = [
+    t('included', {
+      included: formatNumber(language, budget.includedCount),
+      eligible: formatNumber(language, budget.eligibleCount),
+    }),
+  ];
   if (budget.skippedForBudgetCount > 0) {
-    parts.push(`${budget.skippedForBudgetCount} more stayed out to keep the request small.`);
+    parts.push(plural('skipped', budget.skippedForBudgetCount));
   }
-  if (budget.truncatedCount > 0) {
-    const was = budget.truncatedCount === 1 ? 'entry was' : 'entries were';
-    parts.push(`${budget.truncatedCount} ${was} shortened into excerpts.`);
-  }
-  parts.push(mode === 'session' ? consentTexts.sessionClosing : consentTexts.singleClosing);
+  if (budget.truncatedCount > 0) parts.push(plural('shortened', budget.truncatedCount));
+  parts.push(t(mode === 'session' ? 'sessionClosing' : 'singleClosing'));
   return parts.join(' ');
 }
 
-export function confirmLabel(mode: ConsentMode): string {
-  return mode === 'session' ? consentTexts.allowForChat : consentTexts.sendOnce;
+export function confirmLabel(mode: ConsentMode, language: Language = 'en'): string {
+  return consentStrings.textIn(language).t(mode === 'session' ? 'allowForChat' : 'sendOnce');
 }

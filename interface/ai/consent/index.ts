@@ -4,12 +4,12 @@ export {
   confirmLabel,
   consentDescription,
   consentSummary,
-  consentTexts,
   consentTiles,
   consentTitle,
   type ConsentMode,
   type ConsentTile,
 } from './consent-texts';
+export { consentStrings } from './strings';
 export {
   useAiRequestRunner,
   type AiRequestOptions,

@@ -38,5 +38,6 @@ export {
   selectContext,
   type Selection,
 } from './selection';
+export { contextStrings, dateLocale } from './strings';
 export { estimateTokens } from './tokens';
 export type * from './types';

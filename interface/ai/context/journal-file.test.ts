@@ -174,3 +174,65 @@ describe('journal-for-AI file', () => {
     expect(file.text).toContain('- Entry limit: 1\n- Character budget: 1,000');
   });
 });
+
+describe('journal-for-AI file in Spanish', () => {
+  it('writes its headings, notes and dates in Spanish, and the entries as they were written', () => {
+    const file = journalForAiFile(
+      { scope: 'dateRange', dateFrom: '2026-03-01', maxCharacters: 1000 },
+      {
+        lists: {
+          journals,
+          entries: [
+            entry({ title: '', body: 'Tide out.', date: at(2, 8), moodIds: ['calm'] }),
+            entry({
+              title: 'Long',
+              body: `<p>${'word '.repeat(300)}</p><p><img src="x.png"></p>`,
+              date: at(2, 9),
+              journalId: 'gone',
+            }),
+          ],
+        },
+        now,
+        language: 'es',
+      },
+    );
+    expect(file.scopeLabel).toBe('Del 2026-03-01 al 10 mar 2026');
+    expect(file.text.split('\n## Entradas\n')[0]).toBe(
+      [
+        '# Contexto del diario de Quenby',
+        '',
+        'Este archivo Markdown se creó porque el usuario eligió llevar contexto seleccionado de su diario a otra aplicación de IA.',
+        '',
+        '## Notas de privacidad',
+        '',
+        '- Quenby no ha enviado este archivo a ningún sitio.',
+        '- Las entradas privadas, bloqueadas y excluidas de la IA se dejaron fuera.',
+        '- Revisa este archivo antes de subirlo o pegarlo en otra IA.',
+        '',
+        '## Resumen de la exportación',
+        '',
+        '- Creado: 10 mar 2026, 9:05',
+        '- Alcance: Del 2026-03-01 al 10 mar 2026',
+        '- Entradas incluidas: 2',
+        '- Entradas aptas encontradas: 2',
+        '- Entradas excluidas por privacidad: 0',
+        '- Límite de entradas: 40',
+        '- Presupuesto de caracteres: 1000',
+        '- Entradas acortadas: 1',
+        '- Entradas omitidas al llenarse el presupuesto: 0',
+        '',
+      ].join('\n'),
+    );
+    expect(file.text).toContain(
+      '### 1. 8 mar 2026 - Entrada sin título\n\n- Diario: Everyday\n- Estados de ánimo: calm\n\nTide out.\n',
+    );
+    expect(file.text).toContain('### 2. 9 mar 2026 - Long\n\n- Diario: Desconocido\n');
+    expect(file.text).toContain('- Nota: Esta entrada se acortó');
+    // The shortened entry keeps to the budget with the longer Spanish marker too.
+    expect(file.text).toMatch(/word\n\n\[Entrada acortada aquí\.\]\n$/);
+    const kept = file.text.split(
+      '- Nota: Esta entrada se acortó para que la exportación siga siendo compacta.\n\n',
+    )[1]!;
+    expect('Tide out.'.length + kept.trimEnd().length).toBeLessThanOrEqual(1000);
+  });
+});

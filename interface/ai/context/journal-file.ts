@@ -3,10 +3,12 @@
 
 import { loadJournalData, entryTime, parseCalendarDate, endOfLocalDay } from '../../journal';
 import type { Entry, Journal } from '../../journal';
+import { formatNumber, type Language } from '../../ui';
 import { fileDate, fileDateTime, localIsoDate, startOfLocalDayBefore } from './dates';
 import { downloadTextFile } from './download';
-import { fileImageLabel, labelledPlainText } from './plain-text';
-import { contextTitle, isWithheldFromAi } from './selection';
+import { labelledPlainText } from './plain-text';
+import { isWithheldFromAi } from './selection';
+import { contextStrings, dateLocale } from './strings';
 
 export type JournalFileScope = 'recent30' | 'past7' | 'dateRange' | 'all';
 
@@ -39,12 +41,18 @@ export interface JournalFileSource {
   lists?: { journals: readonly Journal[]; entries: readonly Entry[] };
   now?: Date;
   locale?: string;
+  /**
+   * The language of the file's headings and notes, as chosen when it is made; English when not
+   * given. The entries' own text is never translated.
+   */
+  language?: Language;
 }
+
+type FileText = ReturnType<typeof contextStrings.textIn>;
 
 export const journalFileMimeType = 'text/markdown;charset=utf-8';
 export const defaultFileEntryLimit = 40;
 export const defaultFileCharacterBudget = 24_000;
-const shortenedMarker = '[Entry shortened here.]';
 /** Below this many characters of budget, an entry that does not fit whole is left out. */
 const shortestShortening = 600;
 
@@ -63,15 +71,20 @@ function scopeWindow(
   options: JournalFileOptions,
   now: Date,
   locale: string | undefined,
+  text: FileText,
 ): { from: number; to: number; label: string } | undefined {
   switch (options.scope) {
     case 'past7':
-      return { from: startOfLocalDayBefore(now, 7).getTime(), to: Infinity, label: 'Past 7 days' };
+      return {
+        from: startOfLocalDayBefore(now, 7).getTime(),
+        to: Infinity,
+        label: text.t('past7'),
+      };
     case 'recent30':
       return {
         from: startOfLocalDayBefore(now, 30).getTime(),
         to: Infinity,
-        label: 'Recent 30 days',
+        label: text.t('recent30'),
       };
     case 'dateRange': {
       const fromText = trimmed(options.dateFrom);
@@ -81,7 +94,10 @@ function scopeWindow(
       return {
         from: fromDay ? fromDay.getTime() : -Infinity,
         to: toDay ? endOfLocalDay(toDay).getTime() : Infinity,
-        label: `${fromText ?? 'Beginning'} to ${toText ?? fileDate(now, locale)}`,
+        label: text.t('range', {
+          from: fromText ?? text.t('beginning'),
+          to: toText ?? fileDate(now, locale),
+        }),
       };
     }
     default:
@@ -101,12 +117,16 @@ export function journalForAiFile(
   source: JournalFileSource = {},
 ): JournalFile {
   const now = source.now ?? new Date();
-  const { locale } = source;
+  const language = source.language ?? 'en';
+  const locale = dateLocale(language, source.locale);
+  const texts = contextStrings.textIn(language);
+  const t = (key: Parameters<FileText['t']>[0], params?: Record<string, string | number>) =>
+    texts.t(key, params);
   const { journals, entries } = source.lists ?? loadJournalData();
   const maxEntries = limitOf(options.maxEntries, defaultFileEntryLimit, 1);
   const maxCharacters = limitOf(options.maxCharacters, defaultFileCharacterBudget, 1000);
-  const window = scopeWindow(options, now, locale);
-  const scopeLabel = window?.label ?? 'All eligible entries';
+  const window = scopeWindow(options, now, locale, texts);
+  const scopeLabel = window?.label ?? t('allEligible');
 
   let excludedCount = 0;
   const eligible: Entry[] = [];
@@ -135,19 +155,22 @@ export function journalForAiFile(
   let shortenedCount = 0;
   let skippedForBudgetCount = 0;
   for (const entry of chosen) {
-    const whole = labelledPlainText(entry, fileImageLabel, { describeImages: false }).trim();
+    const whole = labelledPlainText(entry, t('file.imageOmitted'), {
+      describeImages: false,
+    }).trim();
     if (!whole) continue;
     const left = maxCharacters - used;
-    let text: string;
+    let body: string;
     let shortened = false;
     if (left <= 0) {
       skippedForBudgetCount += 1;
       continue;
     } else if (whole.length <= left) {
-      text = whole;
+      body = whole;
       used += whole.length;
     } else if (left >= shortestShortening) {
-      text = `${cutAt(whole, left - 26).trimEnd()}\n\n${shortenedMarker}`;
+      const marker = t('file.shortenedMarker');
+      body = `${cutAt(whole, left - marker.length - 3).trimEnd()}\n\n${marker}`;
       used = maxCharacters;
       shortened = true;
       shortenedCount += 1;
@@ -155,51 +178,58 @@ export function journalForAiFile(
       skippedForBudgetCount += 1;
       continue;
     }
+    const title = entry.title.trim() || t('untitled');
     const lines = [
-      `### ${sections.length + 1}. ${fileDate(entry.date, locale)} - ${contextTitle(entry.title)}`,
+      `### ${sections.length + 1}. ${fileDate(entry.date, locale)} - ${title}`,
       '',
-      `- Journal: ${names.get(entry.journalId) ?? 'Unknown'}`,
+      t('file.journal', { name: names.get(entry.journalId) ?? t('file.unknownJournal') }),
     ];
-    if (entry.topicIds.length > 0) lines.push(`- Topics: ${entry.topicIds.join(', ')}`);
-    if (entry.moodIds.length > 0) lines.push(`- Moods: ${entry.moodIds.join(', ')}`);
-    if (shortened) lines.push('- Note: This entry was shortened to keep the export compact.');
-    lines.push('', text, '');
+    if (entry.topicIds.length > 0)
+      lines.push(t('file.topics', { list: entry.topicIds.join(', ') }));
+    if (entry.moodIds.length > 0) lines.push(t('file.moods', { list: entry.moodIds.join(', ') }));
+    if (shortened) lines.push(t('file.shortenedNote'));
+    lines.push('', body, '');
     sections.push(lines);
   }
 
+  // English figures keep the grouping of the locale they were given, as they always have.
+  const budget =
+    language === 'en'
+      ? maxCharacters.toLocaleString(locale)
+      : formatNumber(language, maxCharacters);
   const lines = [
-    '# Quenby Journal Context',
+    t('file.title'),
     '',
-    'This Markdown file was created because the user chose to bring selected journal context to another AI app.',
+    t('file.intro'),
     '',
-    '## Privacy notes',
+    t('file.privacyHeading'),
     '',
-    '- Quenby did not send this file anywhere.',
-    '- Private, locked, and AI-excluded entries were left out.',
-    '- Review this file before uploading or pasting it into another AI.',
+    t('file.notSent'),
+    t('file.leftOut'),
+    t('file.review'),
     '',
-    '## Export summary',
+    t('file.summaryHeading'),
     '',
-    `- Created: ${fileDateTime(now, locale)}`,
-    `- Scope: ${scopeLabel}`,
-    `- Entries included: ${sections.length}`,
-    `- Eligible entries found: ${eligible.length}`,
-    `- Entries excluded for privacy: ${excludedCount}`,
-    `- Entry limit: ${maxEntries}`,
-    `- Character budget: ${maxCharacters.toLocaleString(locale)}`,
+    t('file.created', { date: fileDateTime(now, locale) }),
+    t('file.scope', { scope: scopeLabel }),
+    t('file.included', { count: sections.length }),
+    t('file.eligible', { count: eligible.length }),
+    t('file.excluded', { count: excludedCount }),
+    t('file.limit', { count: maxEntries }),
+    t('file.budget', { count: budget }),
   ];
   if (shortenedCount !== 0 || skippedForBudgetCount !== 0) {
     lines.push(
-      `- Entries shortened: ${shortenedCount}`,
-      `- Entries skipped after the budget filled: ${skippedForBudgetCount}`,
+      t('file.shortened', { count: shortenedCount }),
+      t('file.skipped', { count: skippedForBudgetCount }),
     );
   }
-  lines.push('', '## Entries', '');
+  lines.push('', t('file.entriesHeading'), '');
   let text: string;
   if (sections.length > 0) {
     text = `${[...lines, ...sections.flat()].join('\n').trimEnd()}\n`;
   } else {
-    text = [...lines, '_No eligible journal entries matched this export._'].join('\n');
+    text = [...lines, t('file.nothingMatched')].join('\n');
   }
 
   return {

@@ -5,9 +5,6 @@ import { entryPlainText, plainTextFromBody, type Entry } from '../../journal';
 /** What a picture becomes in the text of a request. */
 export const contextImageLabel = '[Image included, not readable as text]';
 
-/** What a picture becomes in the journal-for-AI file, whatever its description. */
-export const fileImageLabel = '[Image omitted]';
-
 // The elements whose plain text depends on the picture label.
 const mediaMarkup = /<(?:img|video|audio|iframe|embed|object)\b/i;
 

@@ -8,8 +8,10 @@ import {
   type Entry,
   type Journal,
 } from '../../journal';
+import type { Language } from '../../ui';
 import { shortDate, startOfLocalDayBefore } from './dates';
-import { contextTitle, isWithheldFromAi } from './selection';
+import { isWithheldFromAi } from './selection';
+import { contextStrings, dateLocale } from './strings';
 import type { ChatScope, DateRange } from './types';
 
 export interface ContextPreviewEntry {
@@ -40,10 +42,11 @@ export interface ContextPreviewInput {
   dateRange?: DateRange;
   now?: Date;
   locale?: string;
+  /** The language of the labels and dates; English when not given. */
+  language?: Language;
 }
 
 export const previewLimit = 10;
-export const unknownJournalName = 'Unknown journal';
 
 function trimmed(text: string | undefined): string | undefined {
   const value = text?.trim();
@@ -53,7 +56,10 @@ function trimmed(text: string | undefined): string | undefined {
 /** The preview of a chat scope; counts go by each entry's date, not its creation time. */
 export function contextPreview(input: ContextPreviewInput): ContextPreview {
   const now = input.now ?? new Date();
-  const { scope, locale } = input;
+  const { scope } = input;
+  const language = input.language ?? 'en';
+  const locale = dateLocale(language, input.locale);
+  const text = contextStrings.textIn(language);
   const today = shortDate(now, now, locale);
   let from = Number.NEGATIVE_INFINITY;
   let to = Number.POSITIVE_INFINITY;
@@ -64,7 +70,7 @@ export function contextPreview(input: ContextPreviewInput): ContextPreview {
       const days = scope === 'last7Days' ? 7 : 30;
       const start = startOfLocalDayBefore(now, days);
       from = start.getTime();
-      dateLabel = `${shortDate(start, now, locale)} to ${today}`;
+      dateLabel = text.t('range', { from: shortDate(start, now, locale), to: today });
       break;
     }
     case 'dateRange': {
@@ -73,14 +79,14 @@ export function contextPreview(input: ContextPreviewInput): ContextPreview {
       from = (start ? parseCalendarDate(start)?.getTime() : undefined) ?? from;
       const endDay = end ? parseCalendarDate(end) : undefined;
       to = endOfLocalDay(endDay ?? now).getTime();
-      dateLabel = `${start ?? 'Beginning'} to ${end ?? today}`;
+      dateLabel = text.t('range', { from: start ?? text.t('beginning'), to: end ?? today });
       break;
     }
     case 'noJournalContext':
-      dateLabel = 'No journal context';
+      dateLabel = text.t('noJournalContext');
       break;
     default:
-      dateLabel = 'Relevant eligible entries';
+      dateLabel = text.t('relevant');
   }
 
   let excludedCount = 0;
@@ -109,13 +115,14 @@ export function contextPreview(input: ContextPreviewInput): ContextPreview {
   }
 
   const journalNames = new Map(input.journals.map((journal) => [journal.id, journal.name]));
+  const unknownJournal = text.t('unknownJournal');
   const names: string[] = [];
   const entries = newest.map(({ entry }) => {
-    const journalName = journalNames.get(entry.journalId) ?? unknownJournalName;
+    const journalName = journalNames.get(entry.journalId) ?? unknownJournal;
     if (!names.includes(journalName)) names.push(journalName);
     return {
       id: entry.id,
-      title: contextTitle(entry.title),
+      title: entry.title.trim() || text.t('untitled'),
       dateLabel: shortDate(entry.date, now, locale),
       journalName,
     };

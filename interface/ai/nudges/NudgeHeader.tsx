@@ -10,9 +10,9 @@ import {
   type AiFeature,
   type HelperSettings,
 } from '../prefs';
-import { nudgeTexts } from './nudge-texts';
 import { featureChipView, nudgeCloudLabel, privacyBadgeView } from './nudge-view';
 import { NudgeStatusPanel } from './NudgeStatusPanel';
+import { nudgeStrings } from './strings';
 
 /** The header's pop-up name of a feature's status popover. */
 export const chipMenu = (featureId: string): OpenMenu => `companion-${featureId}`;
@@ -36,8 +36,10 @@ interface FeatureChipProps {
 /** One feature's chip; pressing it opens the status popover below it. */
 function FeatureChip({ feature, helper, openMenu, onOpenMenu }: FeatureChipProps) {
   const say = useSentence();
+  const { t, language } = nudgeStrings.useText();
   const { prefs } = useAiPrefs();
-  const chip = featureChipView(feature, prefs.helpers[feature.id]);
+  const shortLabel = say(feature.shortLabel);
+  const chip = featureChipView(feature, prefs.helpers[feature.id], language, shortLabel.text);
   const menu = chipMenu(feature.id);
   const open = openMenu === menu;
   // The tooltip stays shut while the popover is open, so Escape closes the popover at once.
@@ -48,21 +50,16 @@ function FeatureChip({ feature, helper, openMenu, onOpenMenu }: FeatureChipProps
         <PopoverPanel
           open={open}
           onOpenChange={(next) => onOpenMenu(next ? menu : openMenu === menu ? null : openMenu)}
-          label={nudgeTexts.popoverLabel}
+          label={t('popoverLabel')}
           className="q-nudge-popover"
           trigger={
             <button type="button" className={`q-nudge-chip is-${chip.state}`}>
               <span className="q-nudge-chip__dot" aria-hidden="true" />
-              {say(feature.shortLabel).text} ·{' '}
-              <span className="q-nudge-chip__word" lang="en">
-                {chip.word}
-              </span>
+              {shortLabel.text} · <span className="q-nudge-chip__word">{chip.word}</span>
             </button>
           }
         >
-          <div lang="en">
-            <NudgeStatusPanel helper={helper} />
-          </div>
+          <NudgeStatusPanel helper={helper} />
         </PopoverPanel>
       </span>
     </Tooltip>
@@ -78,7 +75,12 @@ export function NudgeHeader({
   onOpenMenu,
 }: NudgeHeaderProps) {
   const { prefs } = useAiPrefs();
-  const badge = privacyBadgeView(helper, nudgeCloudLabel(prefs, hasCloudProviderKeyQuick));
+  const { t, language } = nudgeStrings.useText();
+  const badge = privacyBadgeView(
+    helper,
+    nudgeCloudLabel(prefs, hasCloudProviderKeyQuick, language),
+    language,
+  );
   return (
     <>
       <span className="q-nudge-divider" aria-hidden="true" />
@@ -92,15 +94,8 @@ export function NudgeHeader({
         />
       ))}
       {helper.enabled && !hidden && (
-        <Tooltip
-          content={
-            <span className="q-nudge-tip" lang="en">
-              {badge.tooltip}
-            </span>
-          }
-          side="bottom"
-        >
-          <span className={`q-nudge-badge is-${helper.provider}`} tabIndex={0} lang="en">
+        <Tooltip content={<span className="q-nudge-tip">{badge.tooltip}</span>} side="bottom">
+          <span className={`q-nudge-badge is-${helper.provider}`} tabIndex={0}>
             {helper.provider === 'local' && <ShieldCheck size={13} aria-hidden="true" />}
             <span className="q-nudge-badge__text">{badge.text}</span>
           </span>
@@ -110,9 +105,8 @@ export function NudgeHeader({
         <button
           type="button"
           className="q-nudge-eye"
-          lang="en"
-          title={hidden ? nudgeTexts.show : nudgeTexts.hide}
-          aria-label={hidden ? nudgeTexts.show : nudgeTexts.hide}
+          title={t(hidden ? 'show' : 'hide')}
+          aria-label={t(hidden ? 'show' : 'hide')}
           onClick={onToggleHidden}
         >
           {hidden ? <EyeOff size={15} aria-hidden="true" /> : <Eye size={15} aria-hidden="true" />}

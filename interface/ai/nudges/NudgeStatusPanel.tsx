@@ -1,12 +1,16 @@
 import { Link } from '@tanstack/react-router';
+import { useSentence } from '../../ui';
 import { hasCloudProviderKeyQuick, useAiPrefs, type HelperSettings } from '../prefs';
-import { nudgeTexts } from './nudge-texts';
 import { nudgeStatusText, popoverPrivacyText, quietLine } from './nudge-view';
+import { nudgeStrings } from './strings';
 
 /** What the nudge status popover says: how Tamsel behaves now, and where to change it. */
 export function NudgeStatusPanel({ helper }: { helper: HelperSettings }) {
   const { prefs } = useAiPrefs();
-  const privacy = popoverPrivacyText(helper);
+  const { t, language } = nudgeStrings.useText();
+  const say = useSentence();
+  const english = popoverPrivacyText(helper);
+  const privacy = english === null ? null : say(english);
   const noReadyCloud =
     helper.enabled &&
     helper.provider === 'cloud' &&
@@ -14,21 +18,28 @@ export function NudgeStatusPanel({ helper }: { helper: HelperSettings }) {
   return (
     <div className="q-nudge-status">
       <div>
-        <p className="q-nudge-status__title">{nudgeTexts.quietByDefault}</p>
-        <p className="q-nudge-status__line">{quietLine(helper)}</p>
+        <p className="q-nudge-status__title">{t('quietByDefault')}</p>
+        <p className="q-nudge-status__line">{quietLine(helper, language)}</p>
       </div>
       <div className="q-nudge-status__row">
-        <span>Reflection Nudges</span>
-        <span className="q-nudge-status__value">{nudgeStatusText(helper)}</span>
+        <span>{t('row')}</span>
+        <span className="q-nudge-status__value">{nudgeStatusText(helper, language)}</span>
       </div>
       <div className="q-nudge-status__box">
-        <p className="q-nudge-status__box-title">{nudgeTexts.howTitle}</p>
-        <p>{nudgeTexts.howText}</p>
+        <p className="q-nudge-status__box-title">{t('howTitle')}</p>
+        <p>{t('howText')}</p>
       </div>
-      {privacy && <p className="q-nudge-status__privacy">{privacy}</p>}
-      {noReadyCloud && <p className="q-nudge-status__warning">{nudgeTexts.noReadyCloud}</p>}
+      {privacy && (
+        <p
+          className="q-nudge-status__privacy"
+          lang={privacy.lang === language ? undefined : privacy.lang}
+        >
+          {privacy.text}
+        </p>
+      )}
+      {noReadyCloud && <p className="q-nudge-status__warning">{t('noReadyCloud')}</p>}
       <Link to="/settings" className="q-nudge-status__link">
-        {nudgeTexts.manageLink}
+        {t('manageLink')}
       </Link>
     </div>
   );

@@ -1,9 +1,9 @@
 import type { OpenMenu } from '../../journal/editor';
 import { PopoverPanel } from '../../ui/primitives/popover-panel';
 import type { HelperSettings } from '../prefs';
-import { nudgeTexts } from './nudge-texts';
 import { tamselStatusLabel } from './nudge-view';
 import { NudgeStatusPanel } from './NudgeStatusPanel';
+import { nudgeStrings } from './strings';
 
 /** The pop-up name of the status popover opened from Tamsel himself. */
 export const tamselMenu: OpenMenu = 'companion-tamsel';
@@ -23,7 +23,8 @@ interface TamselButtonProps {
  */
 export function TamselButton({ helper, busy, onAsk, openMenu, onOpenMenu }: TamselButtonProps) {
   const disabled = !helper.enabled || busy;
-  const status = tamselStatusLabel(helper, busy);
+  const { t, language } = nudgeStrings.useText();
+  const status = tamselStatusLabel(helper, busy, language);
   return (
     <PopoverPanel
       open={openMenu === tamselMenu}
@@ -32,14 +33,14 @@ export function TamselButton({ helper, busy, onAsk, openMenu, onOpenMenu }: Tams
       }
       side="top"
       align="end"
-      label={nudgeTexts.popoverLabel}
+      label={t('popoverLabel')}
       className="q-nudge-popover"
       trigger={
         <button
           type="button"
           className={`q-tamsel${busy ? ' is-busy' : ''}${helper.enabled ? '' : ' is-off'}`}
           // Off: "nudges are off". While thinking the name stays, and the button says it is busy.
-          aria-label={helper.enabled ? nudgeTexts.askName : nudgeTexts.offName}
+          aria-label={t(helper.enabled ? 'askName' : 'offName')}
           aria-disabled={disabled}
           aria-busy={busy}
           onClick={(event) => {

@@ -63,7 +63,7 @@ export const TamselCompanion = memo(function TamselCompanion({
           headerSlot,
         )}
       {!hidden && (
-        <div className="q-tamsel-dock" ref={dock} lang="en">
+        <div className="q-tamsel-dock" ref={dock}>
           {shown && (
             <NudgeCard nudge={shown} onDismiss={nudges.dismiss} onAdd={nudges.addToEntry} />
           )}

@@ -6,13 +6,15 @@ import { checkProvider } from '../pipeline';
 import { hasCloudProviderKeyQuick, resolveHelperProvider, useAiPrefs } from '../prefs';
 import { AutoNudgeTrigger, type TriggerClock } from './auto-trigger';
 import { buildNudgeDraft } from './nudge-draft';
-import { nudgeTexts } from './nudge-texts';
 import { shapeNudgeReply } from './shape-reply';
+import { nudgeStrings } from './strings';
 
 /** What the nudge card shows: a nudge or a failure sentence, and whose it is. */
 export interface ShownNudge {
   text: string;
   label: string;
+  /** The text is the app's own sentence (in English, shown in the interface language). */
+  failure?: boolean;
 }
 
 export interface NudgesOptions extends AiRequestRunnerOptions {
@@ -29,6 +31,7 @@ export function useNudges(screen: WritingScreenHandle, options: NudgesOptions = 
   const { entries } = useJournals();
   const runner = useAiRequestRunner(options.bridge !== undefined ? { bridge: options.bridge } : {});
   const helper = store.prefs.helpers.nudges;
+  const addedPrefix = nudgeStrings.useText().t('addedPrefix');
 
   const [shown, setShown] = useState<ShownNudge | null>(null);
   const [hidden, setHidden] = useState(false);
@@ -62,13 +65,13 @@ export function useNudges(screen: WritingScreenHandle, options: NudgesOptions = 
         const settings = current.prefs.helpers.nudges;
         const provider = resolveHelperProvider(current.prefs, 'nudges', hasCloudProviderKeyQuick);
         if (!provider.entry) {
-          show({ text: nudgeTexts.noProvider, label: nudgeTexts.quenbyLabel });
+          show({ text: nudgeStrings.en.noProvider, label: 'Quenby', failure: true });
           return;
         }
         const profileLabel = provider.entry.label;
         const check = await checkProvider(provider);
         if (!check.ok) {
-          show({ text: check.message, label: profileLabel });
+          show({ text: check.message, label: profileLabel, failure: true });
           return;
         }
         const draft = buildNudgeDraft({
@@ -88,7 +91,11 @@ export function useNudges(screen: WritingScreenHandle, options: NudgesOptions = 
             label: outcome.response.providerLabel,
           });
         } else if (outcome.status === 'failed') {
-          show({ text: outcome.message, label: outcome.draft.providerLabel ?? profileLabel });
+          show({
+            text: outcome.message,
+            label: outcome.draft.providerLabel ?? profileLabel,
+            failure: true,
+          });
         }
       } finally {
         inFlight.current = false;
@@ -136,9 +143,9 @@ export function useNudges(screen: WritingScreenHandle, options: NudgesOptions = 
 
   const addToEntry = useCallback(() => {
     if (!shown) return;
-    screen.appendParagraph(`${nudgeTexts.addedPrefix}${shown.text}`);
+    screen.appendParagraph(`${addedPrefix}${shown.text}`);
     setShown(null);
-  }, [screen, shown]);
+  }, [screen, shown, addedPrefix]);
 
   return {
     helper,

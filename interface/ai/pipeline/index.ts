@@ -42,4 +42,5 @@ export {
   type RunOptions,
   type SentRequest,
 } from './run';
+export { pipelineStrings } from './strings';
 export { systemPrompt } from './system-prompt';

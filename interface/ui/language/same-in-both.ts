@@ -9,4 +9,9 @@ export const sameInBothLanguages: ReadonlySet<string> = new Set([
   'helpers.local',
   'vocabulary.colors.coral',
   'settings.providers.ollamaBoxTitle',
+  'ai.chat.tokens',
+  'ai.chat.speakerTamsel',
+  'ai.chat.local',
+  'ai.consent.tokens',
+  'ai.nudges.kinds.local',
 ]);
