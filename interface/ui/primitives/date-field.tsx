@@ -3,6 +3,9 @@ import { CalendarDays, X } from 'lucide-react';
 import { useState } from 'react';
 import { DayPicker } from 'react-day-picker';
 import 'react-day-picker/style.css';
+import { formatDate } from '../language/format';
+import { useDayPickerLocale } from '../language/day-picker-locale';
+import { useLanguage } from '../language/language-context';
 import './date-field.css';
 import './overlay.css';
 
@@ -14,6 +17,8 @@ interface DateFieldProps {
   label: string;
   /** Shown while no date is chosen. */
   placeholder?: string;
+  /** The accessible name of the button that clears the date. */
+  clearLabel?: string;
   id?: string;
 }
 
@@ -34,19 +39,25 @@ function parseText(text: string): Date | undefined {
   return Number.isNaN(date.getTime()) ? undefined : date;
 }
 
-const shown = new Intl.DateTimeFormat(undefined, {
-  day: 'numeric',
-  month: 'short',
-  year: 'numeric',
-});
-
 /**
  * A date box: shows the chosen day (or the placeholder) and opens a month calendar to pick
  * another. Gives and takes calendar-date texts, as a native date field would.
  */
-export function DateField({ value, onChange, label, placeholder = 'Any day', id }: DateFieldProps) {
+export function DateField({
+  value,
+  onChange,
+  label,
+  placeholder = 'Any day',
+  clearLabel = `Clear ${label}`,
+  id,
+}: DateFieldProps) {
   const [open, setOpen] = useState(false);
+  const { language } = useLanguage();
+  const dayLocale = useDayPickerLocale();
   const selected = parseText(value);
+  const shown = selected
+    ? formatDate(language, selected, { day: 'numeric', month: 'short', year: 'numeric' })
+    : placeholder;
   return (
     <div className="q-date-field">
       <Primitive.Root open={open} onOpenChange={setOpen}>
@@ -55,10 +66,10 @@ export function DateField({ value, onChange, label, placeholder = 'Any day', id 
             type="button"
             id={id}
             className={`q-date-field__button${selected ? '' : ' is-empty'}`}
-            aria-label={selected ? `${label}: ${shown.format(selected)}` : label}
+            aria-label={selected ? `${label}: ${shown}` : label}
           >
             <CalendarDays size={15} strokeWidth={1.75} aria-hidden="true" />
-            <span>{selected ? shown.format(selected) : placeholder}</span>
+            <span>{shown}</span>
           </button>
         </Primitive.Trigger>
         <Primitive.Portal>
@@ -72,6 +83,7 @@ export function DateField({ value, onChange, label, placeholder = 'Any day', id 
           >
             <DayPicker
               mode="single"
+              locale={dayLocale}
               selected={selected}
               defaultMonth={selected}
               weekStartsOn={1}
@@ -87,7 +99,7 @@ export function DateField({ value, onChange, label, placeholder = 'Any day', id 
         <button
           type="button"
           className="q-date-field__clear"
-          aria-label={`Clear ${label}`}
+          aria-label={clearLabel}
           onClick={() => onChange('')}
         >
           <X size={14} strokeWidth={1.75} aria-hidden="true" />
