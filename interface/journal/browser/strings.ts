@@ -208,7 +208,7 @@ export const browserStrings = defineStrings(
       days: 'Días',
       keys: 'Las flechas pasan de un día a otro; Inicio y Fin llevan al principio y al final de la semana; Re Pág y Av Pág, de un mes a otro.',
       more: '+{count} más',
-      noEntries: 'Sin entradas',
+      noEntries: 'Nada',
       entries: { one: '{count} entrada', other: '{count} entradas' },
     },
     day: {
