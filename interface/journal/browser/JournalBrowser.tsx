@@ -8,7 +8,7 @@ import { normaliseSearchText } from '../search-text';
 import { journalColors } from '../vocabulary';
 import { monthOf, type CalendarMonth } from './calendar-grid';
 import { journalLooks } from './display';
-import { shownJournalDescription, shownJournalName } from './journal-names';
+import { shownJournalDescription, shownJournalName } from '../journal-names';
 import { EntryList } from './EntryList';
 import { FilterBar } from './FilterBar';
 import { browserQuery, initialFilters, type BrowserFilters } from './filters';

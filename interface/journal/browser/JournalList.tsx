@@ -3,7 +3,7 @@ import { memo } from 'react';
 import type { Journal } from '../records';
 import { formatNumber } from '../../ui';
 import { safeColor } from './display';
-import { shownJournalName } from './journal-names';
+import { shownJournalName } from '../journal-names';
 import { browserStrings } from './strings';
 import { JournalDot } from './FlagBadges';
 

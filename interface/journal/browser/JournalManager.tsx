@@ -13,7 +13,7 @@ import type { AutoRuleKind, Journal } from '../records';
 import { journalColors, topics } from '../vocabulary';
 import { vocabularyIn } from '../vocabulary-text';
 import { monthName } from './display';
-import { shownJournalName } from './journal-names';
+import { shownJournalName } from '../journal-names';
 import { yearFieldText, type ManagerForm } from './manager-form';
 import { browserStrings } from './strings';
 

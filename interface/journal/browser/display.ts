@@ -3,7 +3,7 @@
 import { formatDate, localeOf, type Language } from '../../ui';
 import { monthYearLabel } from '../dates';
 import type { Journal } from '../records';
-import { shownJournalName } from './journal-names';
+import { shownJournalName } from '../journal-names';
 
 export const fallbackJournalColor = 'oklch(0.75 0.02 250)';
 

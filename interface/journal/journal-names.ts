@@ -2,10 +2,10 @@
 // While they are as first written they are shown in the interface language; once the writer
 // changes them they are the writer's own words and stay as written.
 
-import { fillPlaceholders, type Language } from '../../ui';
-import { everydayJournalId } from '../built-in-journals';
-import type { Journal } from '../records';
-import { browserStrings } from './strings';
+import { fillPlaceholders, type Language } from '../ui';
+import { everydayJournalId } from './built-in-journals';
+import type { Journal } from './records';
+import { browserStrings } from './browser/strings';
 
 type Named = Pick<Journal, 'id' | 'name' | 'description' | 'autoRule'>;
 

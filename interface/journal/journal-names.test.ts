@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { createBuiltInJournals } from '../built-in-journals';
-import type { Journal } from '../records';
-import { monthName, monthYear, weekdayMonthDay, weekdayNames } from './display';
+import { createBuiltInJournals } from './built-in-journals';
+import type { Journal } from './records';
+import { monthName, monthYear, weekdayMonthDay, weekdayNames } from './browser/display';
 import { shownJournalDescription, shownJournalName } from './journal-names';
 
 const [everyday, year] = createBuiltInJournals(new Date(2026, 4, 1)) as [Journal, Journal];
