@@ -1,5 +1,6 @@
 import { useLanguage, type Language } from '../ui';
 import { vocabularyStrings } from './strings';
+import { colorName } from './vocabulary';
 
 type Named = { id: string; label: string };
 type Group = 'moods' | 'topics';
@@ -18,6 +19,13 @@ export function vocabularyIn(language: Language) {
   return {
     mood: (mood: Named) => pick('moods', mood),
     topic: (topic: Named) => pick('topics', topic),
+    /** A journal colour's name; a colour from elsewhere is named by its value. */
+    color: (color: string) => {
+      const english = colorName(color);
+      const shown: Readonly<Record<string, string>> = table.colors;
+      const key = english.toLowerCase();
+      return Object.hasOwn(shown, key) ? (shown[key] as string) : english;
+    },
   };
 }
 

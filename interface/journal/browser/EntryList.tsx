@@ -11,13 +11,14 @@ import {
   type ReactNode,
 } from 'react';
 import { groupByMonth } from '../month-groups';
-import { displayTitle } from '../query';
 import type { Entry } from '../records';
 import { searchExcerpt } from '../search';
 import { entryTime } from '../entry-memo';
-import { lookOf, shortDate, type JournalLook } from './display';
+import { localeOf } from '../../ui';
+import { capitalised, lookOf, shortDate, shownTitle, type JournalLook } from './display';
 import { FlagBadges, JournalDot } from './FlagBadges';
 import { layoutRows, rowsBetween, visibleRange } from './list-rows';
+import { browserStrings } from './strings';
 import { warmOnRest } from './warm-on-rest';
 
 // Rows drawn beyond each edge of the viewport, so a quick scroll never shows blank space.
@@ -49,14 +50,15 @@ const EntryRow = memo(function EntryRow({
   isSelected,
   onToggle,
 }: EntryRowProps) {
-  const title = displayTitle(entry.title);
+  const { t, language } = browserStrings.useText();
+  const title = shownTitle(entry.title, t('list.untitled'));
   const excerpt = searchExcerpt(entry, search);
   const body = (
     <>
       <span className="q-entry-row__head">
         <span className="q-entry-row__title">{title}</span>
         <FlagBadges entry={entry} />
-        <span className="q-entry-row__date">{shortDate(new Date(entryTime(entry)))}</span>
+        <span className="q-entry-row__date">{shortDate(new Date(entryTime(entry)), language)}</span>
       </span>
       {excerpt && <span className="q-entry-row__excerpt">{excerpt}</span>}
     </>
@@ -86,7 +88,7 @@ const EntryRow = memo(function EntryRow({
         <button
           type="button"
           className={`q-entry-row__select${isSelected ? ' is-selected' : ''}`}
-          aria-label={`${isSelected ? 'Deselect' : 'Select'} ${title}`}
+          aria-label={t(isSelected ? 'list.deselect' : 'list.select', { title })}
           aria-pressed={isSelected}
           style={isSelected ? undefined : { borderColor: look.color }}
           onClick={(event) => {
@@ -133,7 +135,11 @@ export const EntryList = memo(function EntryList({
   bar,
   onNewJournal,
 }: EntryListProps) {
-  const layout = useMemo(() => layoutRows(groupByMonth(entries)), [entries]);
+  const { t, language } = browserStrings.useText();
+  const layout = useMemo(
+    () => layoutRows(groupByMonth(entries, localeOf(language))),
+    [entries, language],
+  );
   const scroller = useRef<HTMLDivElement>(null);
   const [range, setRange] = useState<[number, number]>([0, 0]);
 
@@ -193,10 +199,10 @@ export const EntryList = memo(function EntryList({
   if (entries.length === 0) {
     return (
       <div className="q-list-empty">
-        <p className="q-list-empty__text">Nothing here yet. Start with a quiet moment.</p>
+        <p className="q-list-empty__text">{t('list.empty')}</p>
         <button type="button" className="q-button q-button--primary" onClick={onNewJournal}>
           <Plus size={16} strokeWidth={2} aria-hidden="true" />
-          New journal
+          {t('journals.newJournal')}
         </button>
       </div>
     );
@@ -206,7 +212,13 @@ export const EntryList = memo(function EntryList({
   return (
     <div className="q-list-view">
       {bar}
-      <div className="q-list" ref={scroller} onScroll={onScroll} aria-label="Entries" role="region">
+      <div
+        className="q-list"
+        ref={scroller}
+        onScroll={onScroll}
+        aria-label={t('list.label')}
+        role="region"
+      >
         <div className="q-list__space" style={{ height: layout.height }}>
           {visible.map((row) =>
             row.kind === 'month' ? (
@@ -215,7 +227,7 @@ export const EntryList = memo(function EntryList({
                 className="q-list__month"
                 style={{ transform: `translateY(${row.top}px)`, height: row.height }}
               >
-                {row.label}
+                {capitalised(row.label, language)}
               </h3>
             ) : (
               <EntryRow

@@ -1,18 +1,18 @@
 import { Search, SlidersHorizontal, X } from 'lucide-react';
-import { memo, useCallback } from 'react';
-import { Popover, Select } from '../../ui';
+import { memo, useCallback, useMemo } from 'react';
+import { formatNumber, Popover, Select, type SelectOption } from '../../ui';
 import { DateField } from '../../ui/primitives/date-field';
 import {
   activeFilterCount,
-  aiAccessOptions,
+  aiAccessChoices,
   canClear,
   initialFilters,
-  lockStateOptions,
-  privacyOptions,
-  sortOptions,
+  lockStateChoices,
+  privacyChoices,
+  sortChoices,
   type BrowserFilters,
-  type ChoiceOption,
 } from './filters';
+import { browserStrings } from './strings';
 
 /** New filters, or how to make them from the current ones (as a state setter takes them). */
 export type FiltersChange = BrowserFilters | ((current: BrowserFilters) => BrowserFilters);
@@ -41,7 +41,7 @@ const Choice = memo(function Choice({
 }: {
   name: FilterName;
   label: string;
-  options: readonly ChoiceOption<string>[];
+  options: readonly SelectOption[];
   value: string;
   onChange(name: FilterName, value: string): void;
 }) {
@@ -71,12 +71,19 @@ const DateChoice = memo(function DateChoice({
   value: string;
   onChange(name: FilterName, value: string): void;
 }) {
+  const { t } = browserStrings.useText();
   return (
     <div className="q-filters__field">
       <span className="q-filters__label" aria-hidden="true">
         {label}
       </span>
-      <DateField label={label} value={value} onChange={(next) => onChange(name, next)} />
+      <DateField
+        label={label}
+        placeholder={t('filters.anyDay')}
+        clearLabel={t('filters.clearDate', { label })}
+        value={value}
+        onChange={(next) => onChange(name, next)}
+      />
     </div>
   );
 });
@@ -84,14 +91,30 @@ const DateChoice = memo(function DateChoice({
 // The panel's choices below its two dates, in order.
 const choiceFields: readonly {
   name: Exclude<FilterName, 'from' | 'to'>;
-  label: string;
-  options: readonly ChoiceOption<string>[];
+  values: readonly string[];
 }[] = [
-  { name: 'privacy', label: 'Privacy', options: privacyOptions },
-  { name: 'aiAccess', label: 'AI access', options: aiAccessOptions },
-  { name: 'lockState', label: 'Lock state', options: lockStateOptions },
-  { name: 'sort', label: 'Sort', options: sortOptions },
+  { name: 'privacy', values: privacyChoices },
+  { name: 'aiAccess', values: aiAccessChoices },
+  { name: 'lockState', values: lockStateChoices },
+  { name: 'sort', values: sortChoices },
 ];
+
+/** Each choice with its label and its options' names in the interface language. */
+function useChoiceFields() {
+  const table = browserStrings.useTable();
+  return useMemo(
+    () =>
+      choiceFields.map(({ name, values }) => {
+        const names: Readonly<Record<string, string>> = table.filters[name];
+        return {
+          name,
+          label: names.label as string,
+          options: values.map((value) => ({ value, label: names[value] ?? value })),
+        };
+      }),
+    [table],
+  );
+}
 
 // The "Filters" button and its panel, apart from the search field: a key typed there leaves the
 // panel and its layers as they are.
@@ -102,6 +125,8 @@ const FilterPanel = memo(function FilterPanel({
   filters: BrowserFilters;
   onFilters(change: FiltersChange): void;
 }) {
+  const { t, plural } = browserStrings.useText();
+  const fields = useChoiceFields();
   const count = activeFilterCount(filters);
   const change = useCallback(
     (name: FilterName, value: string) =>
@@ -111,16 +136,16 @@ const FilterPanel = memo(function FilterPanel({
   return (
     <Popover
       align="end"
-      label="Filters"
+      label={t('filters.title')}
       className="q-filters"
       trigger={
         <button
           type="button"
           className={`q-filterbar__button${count > 0 ? ' is-active' : ''}`}
-          aria-label={count > 0 ? `Filters, ${count} active` : 'Filters'}
+          aria-label={count > 0 ? plural('filters.active', count) : t('filters.title')}
         >
           <SlidersHorizontal size={15} strokeWidth={1.75} aria-hidden="true" />
-          Filters
+          {t('filters.title')}
           {count > 0 && (
             <span className="q-filterbar__badge" data-testid="filter-badge">
               {count}
@@ -131,8 +156,8 @@ const FilterPanel = memo(function FilterPanel({
     >
       <div className="q-filters__head">
         <div>
-          <h2 className="q-filters__title">Filters</h2>
-          <p className="q-filters__line">Narrow the journal without crowding the page.</p>
+          <h2 className="q-filters__title">{t('filters.title')}</h2>
+          <p className="q-filters__line">{t('filters.line')}</p>
         </div>
         {count > 0 && (
           <button
@@ -140,14 +165,14 @@ const FilterPanel = memo(function FilterPanel({
             className="q-button q-button--quiet q-filters__reset"
             onClick={() => onFilters(initialFilters)}
           >
-            Reset
+            {t('filters.reset')}
           </button>
         )}
       </div>
       <div className="q-filters__grid">
-        <DateChoice name="from" label="From" value={filters.from} onChange={change} />
-        <DateChoice name="to" label="To" value={filters.to} onChange={change} />
-        {choiceFields.map(({ name, label, options }) => (
+        <DateChoice name="from" label={t('filters.from')} value={filters.from} onChange={change} />
+        <DateChoice name="to" label={t('filters.to')} value={filters.to} onChange={change} />
+        {fields.map(({ name, label, options }) => (
           <Choice
             key={name}
             name={name}
@@ -172,6 +197,7 @@ export const FilterBar = memo(function FilterBar({
   shown,
   total,
 }: FilterBarProps) {
+  const { t, plural, language } = browserStrings.useText();
   const clearable = canClear(search, filters);
   return (
     <div className="q-filterbar">
@@ -181,8 +207,8 @@ export const FilterBar = memo(function FilterBar({
           <input
             type="search"
             className="q-search__input"
-            placeholder="Search entries"
-            aria-label="Search entries"
+            placeholder={t('search.label')}
+            aria-label={t('search.label')}
             value={search}
             onChange={(event) => onSearch(event.target.value)}
             spellCheck={false}
@@ -201,12 +227,11 @@ export const FilterBar = memo(function FilterBar({
           aria-hidden={clearable ? undefined : true}
         >
           <X size={14} strokeWidth={2} aria-hidden="true" />
-          Clear
+          {t('search.clear')}
         </button>
       </div>
       <p className="q-filterbar__result" aria-live="polite">
-        Showing {shown} of {total} entries. Private, locked, and AI-excluded entries are always
-        labeled.
+        {plural('search.result', total, { shown: formatNumber(language, shown) })}
       </p>
     </div>
   );

@@ -8,6 +8,7 @@ import { normaliseSearchText } from '../search-text';
 import { journalColors } from '../vocabulary';
 import { monthOf, type CalendarMonth } from './calendar-grid';
 import { journalLooks } from './display';
+import { shownJournalDescription, shownJournalName } from '../journal-names';
 import { EntryList } from './EntryList';
 import { FilterBar } from './FilterBar';
 import { browserQuery, initialFilters, type BrowserFilters } from './filters';
@@ -23,6 +24,7 @@ import {
 } from './manager-form';
 import { SelectionBar } from './SelectionBar';
 import { allListedSelected, listedSelection, toggled } from './selection';
+import { browserStrings } from './strings';
 import './browser.css';
 
 type BrowserView = 'calendar' | 'list';
@@ -32,26 +34,32 @@ interface FilledFrom {
   journals?: readonly Journal[];
 }
 
-const viewOptions = [
-  {
-    value: 'calendar' as const,
-    label: (
-      <>
-        <CalendarDays size={15} strokeWidth={1.75} aria-hidden="true" />
-        Calendar
-      </>
-    ),
-  },
-  {
-    value: 'list' as const,
-    label: (
-      <>
-        <List size={15} strokeWidth={1.75} aria-hidden="true" />
-        List
-      </>
-    ),
-  },
-];
+function useViewOptions() {
+  const { t } = browserStrings.useText();
+  return useMemo(
+    () => [
+      {
+        value: 'calendar' as const,
+        label: (
+          <>
+            <CalendarDays size={15} strokeWidth={1.75} aria-hidden="true" />
+            {t('heading.calendar')}
+          </>
+        ),
+      },
+      {
+        value: 'list' as const,
+        label: (
+          <>
+            <List size={15} strokeWidth={1.75} aria-hidden="true" />
+            {t('heading.list')}
+          </>
+        ),
+      },
+    ],
+    [t],
+  );
+}
 
 function randomJournalColor(): string {
   return journalColors[Math.floor(Math.random() * journalColors.length)]!;
@@ -70,16 +78,24 @@ const BrowserHeader = memo(function BrowserHeader({
   view: BrowserView;
   onView(view: BrowserView): void;
 }) {
+  const { t, language } = browserStrings.useText();
+  const viewOptions = useViewOptions();
+  const description = journal && shownJournalDescription(journal, language);
   return (
     <header className="q-browser__header">
       <div className="q-browser__heading">
-        <p className="q-eyebrow">{allJournals ? 'All entries' : 'Journal'}</p>
+        <p className="q-eyebrow">{allJournals ? t('heading.allEntries') : t('heading.journal')}</p>
         <h1 className="q-display q-browser__title">
-          {journal ? journal.name : "Everything you've written"}
+          {journal ? shownJournalName(journal, language) : t('heading.everything')}
         </h1>
-        {journal?.description && <p className="q-browser__description">{journal.description}</p>}
+        {description && <p className="q-browser__description">{description}</p>}
       </div>
-      <SegmentedControl label="View" value={view} options={viewOptions} onValueChange={onView} />
+      <SegmentedControl
+        label={t('heading.view')}
+        value={view}
+        options={viewOptions}
+        onValueChange={onView}
+      />
     </header>
   );
 });
@@ -100,6 +116,7 @@ export function JournalBrowser() {
     deleteJournal,
     deleteEntries,
   } = store;
+  const { t, language } = browserStrings.useText();
 
   const [selectedJournal, setSelectedJournal] = useState('all');
   const [view, setView] = useState<BrowserView>('calendar');
@@ -125,7 +142,10 @@ export function JournalBrowser() {
   const [filledFrom, setFilledFrom] = useState<FilledFrom>({});
   if (managed && (filledFrom.journal !== managed || filledFrom.journals !== journals)) {
     setFilledFrom({ journal: managed, journals });
-    setForm((previous) => fillManagerForm(previous, managed));
+    // A built-in journal's name is filled as it is shown, in the interface language.
+    setForm((previous) =>
+      fillManagerForm(previous, { ...managed, name: shownJournalName(managed, language) }),
+    );
   }
   // Opening the manager always starts from the journal as stored, even the same one again.
   const setManagedId = useCallback((id: string | null) => {
@@ -173,7 +193,7 @@ export function JournalBrowser() {
   const listed = sameEntries(kept, result.entries) ? kept : result.entries;
   if (listed !== kept) setKept(listed);
 
-  const looks = useMemo(() => journalLooks(journals), [journals]);
+  const looks = useMemo(() => journalLooks(journals, language), [journals, language]);
   const counts = useMemo(() => {
     const byJournal = new Map<string, number>();
     for (const entry of entries)
@@ -194,13 +214,13 @@ export function JournalBrowser() {
 
   const newJournal = useCallback(() => {
     const journal = createJournal({
-      name: 'Untitled journal',
+      name: t('journals.untitled'),
       color: randomJournalColor(),
       autoRule: { kind: 'manual' },
     });
     setSelectedJournal(journal.id);
     setManagedId(journal.id);
-  }, [createJournal, setManagedId]);
+  }, [createJournal, setManagedId, t]);
 
   const toggle = useCallback((id: string) => {
     setSelected((current) => toggled(current, id));
@@ -276,7 +296,7 @@ export function JournalBrowser() {
     selectedJournal === 'all' ? undefined : journals.find((item) => item.id === selectedJournal);
 
   return (
-    <div className="q-browser" lang="en">
+    <div className="q-browser">
       <JournalList
         journals={journals}
         counts={counts}
@@ -347,7 +367,10 @@ export function JournalBrowser() {
           onForm={setForm}
           onClose={closeManager}
           onSave={() => {
-            updateJournal(managed.id, journalChanges(managed, form));
+            const changes = journalChanges(managed, form);
+            // A built-in name left as shown stays as stored, whatever the language.
+            if (changes.name === shownJournalName(managed, language)) changes.name = managed.name;
+            updateJournal(managed.id, changes);
             setManagedId(null);
           }}
           onMoveAndDelete={(targetId) => {

@@ -2,8 +2,6 @@ import { Link } from '@tanstack/react-router';
 import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { memo, useEffect, useMemo, useRef, type KeyboardEvent } from 'react';
 import { excerptOf } from '../body-text';
-import { monthYearLabel } from '../dates';
-import { displayTitle } from '../query';
 import type { Entry } from '../records';
 import { entryPlainText } from '../search';
 import {
@@ -11,7 +9,6 @@ import {
   dayAfterKey,
   dayKey,
   entriesOnDay,
-  entryCountText,
   gridEntries,
   isCalendarKey,
   sameDay,
@@ -19,12 +16,20 @@ import {
   type CalendarMonth,
   type ListOrder,
 } from './calendar-grid';
-import { lookOf, monthDay, weekdayMonthDay, type JournalLook } from './display';
+import { formatNumber } from '../../ui';
+import {
+  lookOf,
+  monthDay,
+  monthYear,
+  shownTitle,
+  weekdayMonthDay,
+  weekdayNames,
+  type JournalLook,
+} from './display';
 import { FlagBadges, JournalDot } from './FlagBadges';
 import { sameEntries } from './same-entries';
+import { browserStrings } from './strings';
 import { warmOnRest } from './warm-on-rest';
-
-const weekdays = ['Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat', 'Sun'];
 
 interface JournalCalendarProps {
   /** The result list. */
@@ -63,6 +68,7 @@ const DayCell = memo(function DayCell({
   looks,
   onDay,
 }: DayCellProps) {
+  const { t, plural, language } = browserStrings.useText();
   const shown = inMonth ? entries : [];
   const classes = [
     'q-calendar__cell',
@@ -76,7 +82,7 @@ const DayCell = memo(function DayCell({
     <button
       type="button"
       className={classes}
-      aria-label={`${monthDay(day)}, ${entryCountText(entries.length)}`}
+      aria-label={`${monthDay(day, language)}, ${plural('calendar.entries', entries.length)}`}
       aria-pressed={isSelected}
       aria-current={isToday ? 'date' : undefined}
       tabIndex={tabStop ? 0 : -1}
@@ -90,12 +96,18 @@ const DayCell = memo(function DayCell({
       {shown.slice(0, 2).map((entry, index) => (
         <span key={`${entry.id}:${index}`} className="q-calendar__title">
           <JournalDot color={lookOf(looks, entry.journalId).color} />
-          <span className="q-calendar__title-text">{displayTitle(entry.title)}</span>
+          <span className="q-calendar__title-text">
+            {shownTitle(entry.title, t('list.untitled'))}
+          </span>
         </span>
       ))}
-      {shown.length > 2 && <span className="q-calendar__more">+{shown.length - 2} more</span>}
+      {shown.length > 2 && (
+        <span className="q-calendar__more">
+          {t('calendar.more', { count: formatNumber(language, shown.length - 2) })}
+        </span>
+      )}
       {inMonth && isSelected && shown.length === 0 && (
-        <span className="q-calendar__none">No entries</span>
+        <span className="q-calendar__none">{t('calendar.noEntries')}</span>
       )}
     </button>
   );
@@ -127,6 +139,8 @@ export const JournalCalendar = memo(function JournalCalendar({
   onDay,
   onToday,
 }: JournalCalendarProps) {
+  const { t, language } = browserStrings.useText();
+  const weekdays = useMemo(() => weekdayNames(language), [language]);
   const days = useMemo(() => calendarDays(month), [month]);
   const byDay = useMemo(() => gridEntries(entries, month, order), [entries, month, order]);
   const dayEntries = useMemo(
@@ -158,27 +172,27 @@ export const JournalCalendar = memo(function JournalCalendar({
 
   return (
     <div className="q-calendar-view">
-      <section className="q-calendar" aria-label="Calendar">
+      <section className="q-calendar" aria-label={t('calendar.label')}>
         <header className="q-calendar__head">
           <h2 className="q-calendar__title-month" aria-live="polite">
-            {monthYearLabel(month.year, month.month)}
+            {monthYear(month.year, month.month, language)}
           </h2>
           <div className="q-calendar__nav">
             <button
               type="button"
               className="q-icon-button"
-              aria-label="Previous month"
+              aria-label={t('calendar.previousMonth')}
               onClick={() => onMonth(shiftMonth(month, -1))}
             >
               <ChevronLeft size={17} strokeWidth={1.75} aria-hidden="true" />
             </button>
             <button type="button" className="q-calendar__today" onClick={onToday}>
-              Today
+              {t('calendar.today')}
             </button>
             <button
               type="button"
               className="q-icon-button"
-              aria-label="Next month"
+              aria-label={t('calendar.nextMonth')}
               onClick={() => onMonth(shiftMonth(month, 1))}
             >
               <ChevronRight size={17} strokeWidth={1.75} aria-hidden="true" />
@@ -190,12 +204,11 @@ export const JournalCalendar = memo(function JournalCalendar({
           className="q-calendar__grid"
           onKeyDown={onGridKey}
           role="group"
-          aria-label="Days"
+          aria-label={t('calendar.days')}
           aria-describedby="q-calendar-keys"
         >
           <p id="q-calendar-keys" className="q-visually-hidden">
-            Arrow keys move between days, Home and End to the start and end of the week, Page Up and
-            Page Down between months.
+            {t('calendar.keys')}
           </p>
           <div className="q-calendar__weekdays" aria-hidden="true">
             {weekdays.map((weekday) => (
@@ -236,17 +249,16 @@ interface DayPanelProps {
 
 const DayPanel = memo(
   function DayPanel({ day, entries, looks }: DayPanelProps) {
+    const { t, plural, language } = browserStrings.useText();
     return (
-      <aside className="q-day-panel" aria-label="Selected day">
-        <p className="q-eyebrow">Selected day</p>
-        <h2 className="q-day-panel__date">{weekdayMonthDay(day)}</h2>
-        <p className="q-day-panel__count">{entryCountText(entries.length)}</p>
+      <aside className="q-day-panel" aria-label={t('day.label')}>
+        <p className="q-eyebrow">{t('day.label')}</p>
+        <h2 className="q-day-panel__date">{weekdayMonthDay(day, language)}</h2>
+        <p className="q-day-panel__count">{plural('calendar.entries', entries.length)}</p>
         {entries.length === 0 ? (
           <div className="q-day-panel__empty">
-            <p className="q-day-panel__empty-title">Nothing written on this day.</p>
-            <p className="q-day-panel__empty-line">
-              Pick another day, or clear filters if you expected something here.
-            </p>
+            <p className="q-day-panel__empty-title">{t('day.nothing')}</p>
+            <p className="q-day-panel__empty-line">{t('day.nothingLine')}</p>
           </div>
         ) : (
           <ul className="q-day-panel__list">
@@ -263,14 +275,18 @@ const DayPanel = memo(
                   >
                     <span className="q-day-entry__head">
                       <JournalDot color={look.color} />
-                      <span className="q-day-entry__title">{displayTitle(entry.title)}</span>
+                      <span className="q-day-entry__title">
+                        {shownTitle(entry.title, t('list.untitled'))}
+                      </span>
                     </span>
                     <span className="q-day-entry__meta">
-                      <span className="q-day-entry__journal">{look.name}</span>
+                      <span className="q-day-entry__journal">
+                        {look.name || t('journals.fallbackName')}
+                      </span>
                       <FlagBadges entry={entry} />
                     </span>
                     <span className={`q-day-entry__excerpt${excerpt ? '' : ' is-empty'}`}>
-                      {excerpt || 'No preview text.'}
+                      {excerpt || t('day.noPreview')}
                     </span>
                   </Link>
                 </li>

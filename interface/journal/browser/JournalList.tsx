@@ -1,7 +1,10 @@
 import { Plus, Settings } from 'lucide-react';
 import { memo } from 'react';
 import type { Journal } from '../records';
+import { formatNumber } from '../../ui';
 import { safeColor } from './display';
+import { shownJournalName } from '../journal-names';
+import { browserStrings } from './strings';
 import { JournalDot } from './FlagBadges';
 
 interface JournalListProps {
@@ -25,9 +28,10 @@ export const JournalList = memo(function JournalList({
   onManage,
   onNewJournal,
 }: JournalListProps) {
+  const { t, language } = browserStrings.useText();
   return (
-    <nav className="q-journals" aria-label="Journals">
-      <h2 className="q-journals__heading">Journals</h2>
+    <nav className="q-journals" aria-label={t('journals.label')}>
+      <h2 className="q-journals__heading">{t('journals.label')}</h2>
       <ul className="q-journals__list">
         <li className={`q-journals__row${selected === 'all' ? ' is-selected' : ''}`}>
           <button
@@ -36,13 +40,14 @@ export const JournalList = memo(function JournalList({
             aria-current={selected === 'all' ? 'true' : undefined}
             onClick={() => onSelect('all')}
           >
-            <span className="q-journals__name">All entries</span>
-            <span className="q-journals__count">{total}</span>
+            <span className="q-journals__name">{t('journals.allEntries')}</span>
+            <span className="q-journals__count">{formatNumber(language, total)}</span>
           </button>
         </li>
         <li className="q-journals__divider" role="separator" aria-hidden="true" />
         {journals.map((journal) => {
           const isSelected = selected === journal.id;
+          const name = shownJournalName(journal, language);
           return (
             <li key={journal.id} className={`q-journals__row${isSelected ? ' is-selected' : ''}`}>
               <button
@@ -52,13 +57,15 @@ export const JournalList = memo(function JournalList({
                 onClick={() => onSelect(journal.id)}
               >
                 <JournalDot color={safeColor(journal.color)} />
-                <span className="q-journals__name">{journal.name}</span>
-                <span className="q-journals__count">{counts.get(journal.id) ?? 0}</span>
+                <span className="q-journals__name">{name}</span>
+                <span className="q-journals__count">
+                  {formatNumber(language, counts.get(journal.id) ?? 0)}
+                </span>
               </button>
               <button
                 type="button"
                 className="q-journals__manage"
-                aria-label={`Manage ${journal.name}`}
+                aria-label={t('journals.manage', { name })}
                 onClick={() => onManage(journal)}
               >
                 <Settings size={15} strokeWidth={1.75} aria-hidden="true" />
@@ -69,7 +76,7 @@ export const JournalList = memo(function JournalList({
       </ul>
       <button type="button" className="q-journals__new" onClick={onNewJournal}>
         <Plus size={15} strokeWidth={2} aria-hidden="true" />
-        New journal
+        {t('journals.newJournal')}
       </button>
     </nav>
   );

@@ -1,26 +1,40 @@
 import { X } from 'lucide-react';
-import { useEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent } from 'react';
+import {
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  type KeyboardEvent as ReactKeyboardEvent,
+} from 'react';
 import { markOpener, restoreFocus, Select } from '../../ui';
 import { SegmentedControl } from '../../ui/primitives/segmented';
 import { defaultJournal } from '../normalise';
 import type { AutoRuleKind, Journal } from '../records';
-import { colorName, journalColors, topics } from '../vocabulary';
+import { journalColors, topics } from '../vocabulary';
+import { vocabularyIn } from '../vocabulary-text';
 import { monthName } from './display';
+import { shownJournalName } from '../journal-names';
 import { yearFieldText, type ManagerForm } from './manager-form';
+import { browserStrings } from './strings';
 
-const ruleKinds: readonly { value: AutoRuleKind; label: string }[] = [
-  { value: 'manual', label: 'Manual' },
-  { value: 'year', label: 'By year' },
-  { value: 'month', label: 'By month' },
-  { value: 'topic', label: 'By topic' },
-];
+const ruleKinds: readonly AutoRuleKind[] = ['manual', 'year', 'month', 'topic'];
 
-const monthOptions = Array.from({ length: 12 }, (_, month) => ({
-  value: String(month),
-  label: monthName(month),
-}));
-
-const topicOptions = topics.map((topic) => ({ value: topic.id, label: topic.label }));
+/** The manager's choices, named in the interface language. */
+function useChoices() {
+  const { t, language } = browserStrings.useText();
+  return useMemo(() => {
+    const vocabulary = vocabularyIn(language);
+    return {
+      kinds: ruleKinds.map((kind) => ({ value: kind, label: t(`manager.kinds.${kind}`) })),
+      months: Array.from({ length: 12 }, (_, month) => ({
+        value: String(month),
+        label: monthName(month, language),
+      })),
+      topics: topics.map((topic) => ({ value: topic.id, label: vocabulary.topic(topic) })),
+      colorName: (color: string) => vocabulary.color(color),
+    };
+  }, [t, language]);
+}
 
 interface JournalManagerProps {
   journal: Journal;
@@ -42,6 +56,8 @@ export function JournalManager({
   onClose,
   onMoveAndDelete,
 }: JournalManagerProps) {
+  const { t, language } = browserStrings.useText();
+  const choices = useChoices();
   const fallbackTarget = defaultJournal(journals);
   const [deleting, setDeleting] = useState(false);
   const [targetId, setTargetId] = useState(
@@ -108,16 +124,14 @@ export function JournalManager({
       <header className="q-manager__header">
         <div>
           <h2 id="q-manager-title" className="q-manager__title">
-            Manage journal
+            {t('manager.title')}
           </h2>
-          <p className="q-manager__line">
-            Rename, recolor, or set how this journal auto-claims entries.
-          </p>
+          <p className="q-manager__line">{t('manager.line')}</p>
         </div>
         <button
           type="button"
           className="q-icon-button"
-          aria-label="Close journal manager"
+          aria-label={t('manager.close')}
           onClick={onClose}
         >
           <X size={16} strokeWidth={1.75} aria-hidden="true" />
@@ -126,10 +140,10 @@ export function JournalManager({
 
       <div className="q-manager__body">
         <section className="q-manager__section">
-          <h3 className="q-manager__label">Name</h3>
+          <h3 className="q-manager__label">{t('manager.name')}</h3>
           <input
             className="q-text-input"
-            aria-label="Journal name"
+            aria-label={t('manager.nameLabel')}
             value={form.name}
             maxLength={80}
             onChange={(event) => set({ name: event.target.value })}
@@ -139,14 +153,14 @@ export function JournalManager({
         </section>
 
         <section className="q-manager__section">
-          <h3 className="q-manager__label">Color</h3>
+          <h3 className="q-manager__label">{t('manager.color')}</h3>
           <div className="q-manager__swatches">
             {journalColors.map((color) => (
               <button
                 key={color}
                 type="button"
                 className={`q-swatch${form.color === color ? ' is-current' : ''}`}
-                aria-label={colorName(color)}
+                aria-label={choices.colorName(color)}
                 aria-pressed={form.color === color}
                 style={{ background: color }}
                 onClick={() => set({ color })}
@@ -156,11 +170,11 @@ export function JournalManager({
         </section>
 
         <section className="q-manager__section">
-          <h3 className="q-manager__label">Auto-rule</h3>
+          <h3 className="q-manager__label">{t('manager.autoRule')}</h3>
           <SegmentedControl
-            label="Auto-rule"
+            label={t('manager.autoRule')}
             value={form.kind}
-            options={ruleKinds}
+            options={choices.kinds}
             onValueChange={(kind) => set({ kind })}
             className="q-manager__kinds"
           />
@@ -168,16 +182,16 @@ export function JournalManager({
             <div className="q-manager__rule-fields">
               {form.kind === 'month' && (
                 <Select
-                  label="Auto-rule month"
+                  label={t('manager.month')}
                   value={String(form.month)}
-                  options={monthOptions}
+                  options={choices.months}
                   onValueChange={(value) => set({ month: Number(value) })}
                 />
               )}
               {showsYear && (
                 <input
                   className="q-text-input q-manager__year"
-                  aria-label="Auto-rule year"
+                  aria-label={t('manager.year')}
                   inputMode="numeric"
                   value={form.yearText}
                   placeholder={String(new Date().getFullYear())}
@@ -187,17 +201,15 @@ export function JournalManager({
               )}
               {form.kind === 'topic' && (
                 <Select
-                  label="Auto-rule topic"
+                  label={t('manager.topic')}
                   value={form.topicId}
-                  options={topicOptions}
+                  options={choices.topics}
                   onValueChange={(topicId) => set({ topicId })}
                 />
               )}
             </div>
           )}
-          <p className="q-manager__hint">
-            Rules are matched in priority: topic → month → year → default.
-          </p>
+          <p className="q-manager__hint">{t('manager.hint')}</p>
         </section>
 
         {!journal.isDefault && (
@@ -208,16 +220,19 @@ export function JournalManager({
                 className="q-manager__delete-open"
                 onClick={() => setDeleting(true)}
               >
-                Delete this journal…
+                {t('manager.deleteOpen')}
               </button>
             ) : (
               <div className="q-manager__delete">
-                <p className="q-manager__label">Move existing entries to:</p>
+                <p className="q-manager__label">{t('manager.moveTo')}</p>
                 <Select
-                  label="Move existing entries to"
+                  label={t('manager.moveToLabel')}
                   value={target}
-                  placeholder="Choose a journal"
-                  options={others.map((item) => ({ value: item.id, label: item.name }))}
+                  placeholder={t('manager.chooseJournal')}
+                  options={others.map((item) => ({
+                    value: item.id,
+                    label: shownJournalName(item, language),
+                  }))}
                   onValueChange={setTargetId}
                 />
                 <div className="q-manager__delete-actions">
@@ -226,7 +241,7 @@ export function JournalManager({
                     className="q-button q-button--quiet"
                     onClick={() => setDeleting(false)}
                   >
-                    Cancel
+                    {t('manager.cancel')}
                   </button>
                   <button
                     type="button"
@@ -236,7 +251,7 @@ export function JournalManager({
                       if (target !== '') onMoveAndDelete(target);
                     }}
                   >
-                    Move &amp; delete
+                    {t('manager.moveAndDelete')}
                   </button>
                 </div>
               </div>
@@ -247,10 +262,10 @@ export function JournalManager({
 
       <footer className="q-manager__footer">
         <button type="button" className="q-button q-button--quiet" onClick={onClose}>
-          Cancel
+          {t('manager.cancel')}
         </button>
         <button type="button" className="q-button q-button--primary" onClick={onSave}>
-          Save
+          {t('manager.save')}
         </button>
       </footer>
     </aside>

@@ -1,3 +1,6 @@
+import { formatNumber } from '../../ui';
+import { browserStrings } from './strings';
+
 interface SelectionBarProps {
   selecting: boolean;
   /** Selected entries that are listed right now. */
@@ -25,36 +28,37 @@ export function SelectionBar({
   onCancelDelete,
   onConfirmDelete,
 }: SelectionBarProps) {
+  const { t, plural, language } = browserStrings.useText();
   if (!selecting) {
     return (
       <div className="q-selection">
-        <p className="q-selection__text">Select entries when you want to make changes in bulk.</p>
+        <p className="q-selection__text">{t('selection.intro')}</p>
         <div className="q-selection__buttons">
           <button type="button" className="q-pill-button" onClick={() => onSelecting(true)}>
-            Select
+            {t('selection.select')}
           </button>
         </div>
       </div>
     );
   }
   return (
-    <div className="q-selection is-on" role="toolbar" aria-label="Selection">
+    <div className="q-selection is-on" role="toolbar" aria-label={t('selection.label')}>
       <p className="q-selection__text" aria-live="polite">
-        {count === 0 ? 'Tap entries to select them.' : `${count} selected`}
+        {count === 0 ? t('selection.tap') : plural('selection.selected', count)}
       </p>
       <div className="q-selection__buttons">
         {allSelected ? (
           <button type="button" className="q-pill-button" onClick={onClearAll}>
-            Clear all
+            {t('selection.clearAll')}
           </button>
         ) : (
           <button type="button" className="q-pill-button" onClick={onSelectAll}>
-            Select all
+            {t('selection.selectAll')}
           </button>
         )}
         {count > 0 &&
           (confirming ? (
-            <span className="q-selection__confirm" role="group" aria-label="Confirm delete">
+            <span className="q-selection__confirm" role="group" aria-label={t('selection.confirm')}>
               <button
                 type="button"
                 className="q-pill-button"
@@ -62,14 +66,14 @@ export function SelectionBar({
                 // Focus starts on the safe choice.
                 autoFocus
               >
-                Cancel
+                {t('selection.cancel')}
               </button>
               <button
                 type="button"
                 className="q-pill-button q-pill-button--destructive"
                 onClick={onConfirmDelete}
               >
-                Delete {count}
+                {t('selection.deleteCount', { count: formatNumber(language, count) })}
               </button>
             </span>
           ) : (
@@ -78,7 +82,7 @@ export function SelectionBar({
               className="q-pill-button q-pill-button--danger"
               onClick={onDelete}
             >
-              Delete
+              {t('selection.delete')}
             </button>
           ))}
         <button
@@ -86,7 +90,7 @@ export function SelectionBar({
           className="q-pill-button q-pill-button--strong"
           onClick={() => onSelecting(false)}
         >
-          Done
+          {t('selection.done')}
         </button>
       </div>
     </div>

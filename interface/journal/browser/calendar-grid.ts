@@ -153,11 +153,6 @@ export function entriesOnDay(
   return entriesByDay(entries, start, end, order).get(dayKey(start)) ?? [];
 }
 
-/** "1 entry", "3 entries", "0 entries". */
-export function entryCountText(count: number): string {
-  return `${count}${count === 1 ? ' entry' : ' entries'}`;
-}
-
 /** The calendar's keys and where each one moves from a day. */
 export type CalendarKey =
   'ArrowLeft' | 'ArrowRight' | 'ArrowUp' | 'ArrowDown' | 'Home' | 'End' | 'PageUp' | 'PageDown';

@@ -62,32 +62,8 @@ export function browserQuery(
   };
 }
 
-export interface ChoiceOption<T extends string> {
-  value: T;
-  label: string;
-}
-
-export const privacyOptions: readonly ChoiceOption<QueryVisibility>[] = [
-  { value: 'all', label: 'All privacy' },
-  { value: 'private', label: 'Private only' },
-  { value: 'notPrivate', label: 'Not private' },
-];
-
-export const aiAccessOptions: readonly ChoiceOption<QueryAiAccess>[] = [
-  { value: 'all', label: 'All AI access' },
-  { value: 'included', label: 'Included in AI' },
-  { value: 'excluded', label: 'Excluded from AI' },
-];
-
-export const lockStateOptions: readonly ChoiceOption<QueryLockState>[] = [
-  { value: 'all', label: 'All lock states' },
-  { value: 'locked', label: 'Locked only' },
-  { value: 'unlocked', label: 'Unlocked only' },
-];
-
-export const sortOptions: readonly ChoiceOption<QuerySort>[] = [
-  { value: 'newest', label: 'Newest first' },
-  { value: 'oldest', label: 'Oldest first' },
-  { value: 'updatedNewest', label: 'Recently edited' },
-  { value: 'title', label: 'Title' },
-];
+// The choices of each filter, in the order the panel lists them; their names are in the tables.
+export const privacyChoices: readonly QueryVisibility[] = ['all', 'private', 'notPrivate'];
+export const aiAccessChoices: readonly QueryAiAccess[] = ['all', 'included', 'excluded'];
+export const lockStateChoices: readonly QueryLockState[] = ['all', 'locked', 'unlocked'];
+export const sortChoices: readonly QuerySort[] = ['newest', 'oldest', 'updatedNewest', 'title'];

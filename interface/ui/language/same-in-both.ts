@@ -14,4 +14,5 @@ export const sameInBothLanguages: ReadonlySet<string> = new Set([
   'ai.chat.local',
   'ai.consent.tokens',
   'ai.nudges.kinds.local',
+  'journalBrowser.manager.color',
 ]);

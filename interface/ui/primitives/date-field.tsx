@@ -18,6 +18,8 @@ interface DateFieldProps {
   label: string;
   /** Shown while no date is chosen; "Any day" in the interface language unless told. */
   placeholder?: string;
+  /** The accessible name of the button that clears the date. */
+  clearLabel?: string;
   id?: string;
 }
 
@@ -44,7 +46,7 @@ const shownDate: Intl.DateTimeFormatOptions = { day: 'numeric', month: 'short', 
  * A date box: shows the chosen day (or the placeholder) and opens a month calendar to pick
  * another. Gives and takes calendar-date texts, as a native date field would.
  */
-export function DateField({ value, onChange, label, placeholder, id }: DateFieldProps) {
+export function DateField({ value, onChange, label, placeholder, clearLabel, id }: DateFieldProps) {
   const [open, setOpen] = useState(false);
   const { language } = useLanguage();
   const { t } = primitiveStrings.useText();
@@ -92,7 +94,7 @@ export function DateField({ value, onChange, label, placeholder, id }: DateField
         <button
           type="button"
           className="q-date-field__clear"
-          aria-label={t('date.clear', { label })}
+          aria-label={clearLabel ?? t('date.clear', { label })}
           onClick={() => onChange('')}
         >
           <X size={14} strokeWidth={1.75} aria-hidden="true" />

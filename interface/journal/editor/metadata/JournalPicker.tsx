@@ -1,10 +1,12 @@
 import { Check, Plus } from 'lucide-react';
 import { useEffect, useId, useState } from 'react';
-import { QuietTextField } from '../../../ui';
+import { QuietTextField, useLanguage } from '../../../ui';
+import { shownJournalName } from '../../journal-names';
 import { PopoverPanel } from '../../../ui/primitives/popover-panel';
 import type { Journal } from '../../records';
 import { useJournals } from '../../store';
-import { colorName, journalColors } from '../../vocabulary';
+import { journalColors } from '../../vocabulary';
+import { vocabularyIn } from '../../vocabulary-text';
 import type { MenuControl } from '../open-menu';
 import { entryStrings } from '../strings';
 import { fillPlaceholders } from '../../../ui';
@@ -25,6 +27,7 @@ function NewJournalForm({
   onCreate(journal: Journal): void;
 }) {
   const et = entryStrings.useTable();
+  const colors = vocabularyIn(useLanguage().language);
   const { createJournal } = useJournals();
   const [name, setName] = useState('');
   const [color, setColor] = useState(journalColors[0]!);
@@ -56,7 +59,7 @@ function NewJournalForm({
             key={swatch}
             type="button"
             className="quenby-swatch"
-            aria-label={colorName(swatch)}
+            aria-label={colors.color(swatch)}
             aria-pressed={swatch === color}
             style={{ background: swatch }}
             onClick={() => setColor(swatch)}
@@ -92,6 +95,8 @@ export function JournalPicker({
   const [creating, setCreating] = useState(false);
   const chosen = journalId === undefined ? undefined : journals.find((j) => j.id === journalId);
   const shown = chosen ?? autoJournal;
+  const { language } = useLanguage();
+  const shownName = shownJournalName(shown, language);
   const choose = (id: string | undefined) => {
     onChange(id);
     onOpenChange(false);
@@ -108,10 +113,10 @@ export function JournalPicker({
         <button
           type="button"
           className="quenby-pill"
-          aria-label={fillPlaceholders(et.journalPicker.current, { name: shown.name })}
+          aria-label={fillPlaceholders(et.journalPicker.current, { name: shownName })}
         >
           <span className="quenby-dot" style={{ background: shown.color }} aria-hidden="true" />
-          {shown.name}
+          {shownName}
           {journalId === undefined && <span className="quenby-tag">{et.journalPicker.auto}</span>}
         </button>
       }
@@ -139,7 +144,9 @@ export function JournalPicker({
                 aria-hidden="true"
               />
               <span className="quenby-option__label">
-                {fillPlaceholders(et.journalPicker.autoOption, { name: autoJournal.name })}
+                {fillPlaceholders(et.journalPicker.autoOption, {
+                  name: shownJournalName(autoJournal, language),
+                })}
               </span>
               <Check
                 size={15}
@@ -162,7 +169,7 @@ export function JournalPicker({
                   style={{ background: journal.color }}
                   aria-hidden="true"
                 />
-                <span className="quenby-option__label">{journal.name}</span>
+                <span className="quenby-option__label">{shownJournalName(journal, language)}</span>
                 <Check
                   size={15}
                   className="quenby-option__check"
