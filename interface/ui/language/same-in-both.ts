@@ -8,4 +8,5 @@ export const sameInBothLanguages: ReadonlySet<string> = new Set([
   'welcome.summary.local',
   'helpers.local',
   'vocabulary.colors.coral',
+  'dataTools.inventory.local',
 ]);
