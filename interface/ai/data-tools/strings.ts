@@ -39,18 +39,6 @@ export const dataToolStrings = defineStrings(
       lastBackup: 'Last backup: {moment} · {kept} kept in {folder}',
       moment: '{day} at {time}',
     },
-    // What the host says about the backup folder.
-    folder: {
-      badName: 'Quenby only writes backup files with its own names.',
-      noFolder: 'Choose a backup folder first.',
-      notAbsolute: 'The backup folder must be a full path, starting with /.',
-      missing: 'Quenby could not find the backup folder.',
-      notAFolder: 'The backup folder is a file, not a folder.',
-      keepOutOfRange: 'Quenby keeps between 1 and 100 automatic backups.',
-      diskFull: 'There is not enough free space in the backup folder.',
-      notAllowed: 'Quenby is not allowed to write in the backup folder.',
-      writeFailed: 'Quenby could not write the backup file.',
-    },
     cleanUp: {
       nothing: 'Nothing was changed.',
       only: 'Only {list} were removed.',
@@ -126,17 +114,6 @@ export const dataToolStrings = defineStrings(
       none: 'Todavía no hay ninguna copia de seguridad automática.',
       lastBackup: 'Última copia: {moment} · {kept} guardadas en {folder}',
       moment: '{day} a las {time}',
-    },
-    folder: {
-      badName: 'Quenby solo escribe copias de seguridad con sus propios nombres.',
-      noFolder: 'Primero elige una carpeta para las copias de seguridad.',
-      notAbsolute: 'La carpeta de las copias debe ser una ruta completa que empiece por /.',
-      missing: 'Quenby no encontró la carpeta de las copias de seguridad.',
-      notAFolder: 'La carpeta de las copias es un archivo, no una carpeta.',
-      keepOutOfRange: 'Quenby guarda entre 1 y 100 copias de seguridad automáticas.',
-      diskFull: 'No queda espacio libre suficiente en la carpeta de las copias.',
-      notAllowed: 'Quenby no tiene permiso para escribir en la carpeta de las copias.',
-      writeFailed: 'Quenby no pudo escribir el archivo de la copia de seguridad.',
     },
     cleanUp: {
       nothing: 'No se cambió nada.',
