@@ -204,8 +204,9 @@ describe('the Data tab in Spanish', () => {
       await button(dialog, 'Sobre las frases de contraseña de las copias').click();
       await page.getByText('Recuerda esta frase de contraseña').last().waitFor();
       await expectSpanish(page, 'the backup dialog, protected, with its note');
-      await page.keyboard.press('Escape');
-      await page.keyboard.press('Escape');
+      await button(dialog, 'Sobre las frases de contraseña de las copias').click();
+      await expect.poll(() => page.getByRole('dialog').count()).toBe(1);
+      await button(dialog, 'Listo').click();
       await closed(page);
 
       // A plain export.

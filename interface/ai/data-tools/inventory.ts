@@ -2,6 +2,11 @@
 
 import { bodyExcerpt } from '../../journal/body-text';
 import { journalRuleLabel } from '../../journal/filing';
+import {
+  builtInJournals,
+  createBuiltInJournals,
+  everydayJournalId,
+} from '../../journal/built-in-journals';
 import { defaultJournal } from '../../journal/normalise';
 import type { Entry, Journal } from '../../journal/records';
 import type { AiPrefs } from '../prefs/ai-prefs-record';
@@ -69,9 +74,11 @@ function entryItems(
   journals: readonly Journal[],
   limit: number,
   locale: string | undefined,
-  { t }: Words,
+  { t, language }: Words,
 ): StoredItem[] {
-  const names = new Map(journals.map((journal) => [journal.id, journal.name]));
+  const names = new Map(
+    journals.map((journal) => [journal.id, firstWritten(journal, 'name', language)]),
+  );
   // Only the items shown are described: an excerpt of every entry of a long journal is slow.
   return newestFirst(entries)
     .slice(0, limit)
@@ -86,6 +93,22 @@ function entryItems(
     }));
 }
 
+/**
+ * A built-in journal's name or description while it is as first written: in the interface
+ * language when the tables know it. A writer's own words stay as written.
+ */
+function firstWritten(journal: Journal, field: 'name' | 'description', language: Language) {
+  const text = journal[field] ?? '';
+  const year = journal.autoRule.kind === 'year' ? journal.autoRule.year : undefined;
+  const original =
+    journal.id === everydayJournalId
+      ? builtInJournals()[0]
+      : year !== undefined && journal.id === `year-${year}`
+        ? createBuiltInJournals(new Date(year, 6, 1))[1]
+        : undefined;
+  return original && original[field] === text ? sentenceIn(language, text).text : text;
+}
+
 function journalItems(
   journals: readonly Journal[],
   locale: string | undefined,
@@ -94,13 +117,13 @@ function journalItems(
   const fallback = defaultJournal(journals);
   return journals.map((journal) => ({
     id: journal.id,
-    title: journal.name,
+    title: firstWritten(journal, 'name', language),
     // The journal's own words for its rule, in the interface language when its tables have them.
     meta:
       journal === fallback
         ? t('inventory.defaultJournal')
         : sentenceIn(language, journalRuleLabel(journal.autoRule, locale)).text,
-    description: journal.description ?? '',
+    description: firstWritten(journal, 'description', language),
   }));
 }
 

@@ -1,6 +1,15 @@
 import { FileUp } from 'lucide-react';
 import { useRef } from 'react';
-import { Dialog, formatNumber, Sentence, useLanguage } from '../../../ui';
+import { builtInJournals } from '../../../journal/built-in-journals';
+import { vocabularyIn } from '../../../journal/vocabulary-text';
+import {
+  Dialog,
+  formatNumber,
+  Sentence,
+  sentenceIn,
+  useLanguage,
+  type Language,
+} from '../../../ui';
 import {
   entriesText,
   filesFromDrop,
@@ -26,6 +35,13 @@ interface ImportSheetProps {
 }
 
 const accepted = '.zip,.json,.md,.markdown,.txt';
+
+const everydayName = builtInJournals()[0]?.name;
+
+/** The journal every workspace starts with keeps its first name in English; it is shown in the interface language. */
+function journalShown(name: string, isNew: boolean, language: Language): string {
+  return !isNew && name === everydayName ? sentenceIn(language, name).text : name;
+}
 
 /** Bringing entries in from another app: choose, preview, then import. */
 export function ImportSheet({
@@ -225,6 +241,11 @@ function PreviewStep({
   const { t, plural } = dataStrings.useText();
   const number = (value: number) => formatNumber(language, value);
   const skipped = skipLines(preview.skips, language);
+  const vocabulary = vocabularyIn(language);
+  const topicShown = new Map(preview.topics.map((topic) => [topic.label, vocabulary.topic(topic)]));
+  const newJournals = new Set(
+    preview.journals.filter((journal) => journal.isNew).map((journal) => journal.name),
+  );
   const range = preview.dateRange;
   return (
     <div className="q-import__step">
@@ -260,7 +281,7 @@ function PreviewStep({
         title={t('import.journals')}
         chips={preview.journals.map((journal) => ({
           key: journal.name,
-          label: `${journal.name} · ${entriesText(journal.entryCount, language)}`,
+          label: `${journalShown(journal.name, journal.isNew, language)} · ${entriesText(journal.entryCount, language)}`,
           color: journal.color,
           isNew: journal.isNew,
         }))}
@@ -270,7 +291,7 @@ function PreviewStep({
         title={t('import.topics')}
         chips={preview.topics.map((topic) => ({
           key: topic.id,
-          label: topic.label,
+          label: vocabulary.topic(topic),
           isNew: topic.isNew,
         }))}
       />
@@ -310,8 +331,9 @@ function PreviewStep({
                     style={{ background: sample.color }}
                     aria-hidden="true"
                   />
-                  {sample.journal}
-                  {sample.topics.length > 0 && ` · ${sample.topics.join(', ')}`}
+                  {journalShown(sample.journal, newJournals.has(sample.journal), language)}
+                  {sample.topics.length > 0 &&
+                    ` · ${sample.topics.map((label) => topicShown.get(label) ?? label).join(', ')}`}
                   {sample.pictureCount > 0 &&
                     ` · ${plural('import.samplePictures', sample.pictureCount)}`}
                 </div>
@@ -324,7 +346,7 @@ function PreviewStep({
 
       <footer className="q-dialog__actions">
         <button type="button" className="q-button q-button--quiet" onClick={onCancel}>
-          Cancel
+          {t('import.cancel')}
         </button>
         <button
           type="button"
