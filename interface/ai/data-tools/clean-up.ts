@@ -18,13 +18,31 @@ import {
 import { builtInJournals } from '../../journal/built-in-journals';
 import { saveChatSessions } from '../chat/sessions-record';
 import type { ProviderKind } from '../prefs/ai-prefs-record';
+import type { Language } from '../../ui/language/translate';
+import { dataToolStrings } from './strings';
 import { storageSummary, type StorageSummary } from './summary';
 import { readAiPrefs, readStoredAiPrefs } from './workspace';
 
 import { clearDrafts as clearStoredDrafts } from '../../journal/store/draft-storage';
 
-/** What a clean-up touched, named the way its outcome sheet names it. */
-type Touched = ReadonlyArray<{ keys: readonly string[]; name: string }>;
+type CleanUpPart = keyof typeof dataToolStrings.en.cleanUp.parts;
+
+/** What a clean-up touched, with the part of the workspace each key belongs to. */
+type Touched = ReadonlyArray<{ keys: readonly string[]; name: CleanUpPart }>;
+
+/**
+ * A clean-up the vault (or the key store) refused: its sentence, then what did change. The
+ * message is that in English; screens say it in their language from `reason` and `removed`.
+ */
+export class CleanUpRefusal extends Error {
+  override name = 'CleanUpRefusal';
+  constructor(
+    readonly reason: string,
+    readonly removed: readonly CleanUpPart[],
+  ) {
+    super(`${reason} ${changedSentence(removed)}`);
+  }
+}
 
 const keysOf = (group: StorageGroup) => group.map((name) => storageKeys[name]);
 
@@ -36,7 +54,7 @@ const keysOf = (group: StorageGroup) => group.map((name) => storageKeys[name]);
 export async function confirmCleanUp(
   touched: Touched,
   limitMs = vaultAnswerLimitMs,
-  doneBefore: readonly string[] = [],
+  doneBefore: readonly CleanUpPart[] = [],
 ): Promise<void> {
   const confirmation = await confirmStored(
     touched.flatMap((part) => part.keys),
@@ -50,15 +68,20 @@ export async function confirmCleanUp(
       .filter((part) => part.keys.length > 0 && part.keys.every((key) => !unconfirmed.has(key)))
       .map((part) => part.name),
   ];
-  throw new Error(`${confirmation.reason} ${changedSentence(done)}`);
+  throw new CleanUpRefusal(confirmation.reason, done);
 }
 
 /** "Nothing was changed." or, for example, "Only the saved AI chats were removed." */
-export function changedSentence(done: readonly string[]): string {
-  if (done.length === 0) return 'Nothing was changed.';
-  const list = done.length === 1 ? done[0] : `${done.slice(0, -1).join(', ')} and ${done.at(-1)}`;
+export function changedSentence(done: readonly CleanUpPart[], language: Language = 'en'): string {
+  const { t } = dataToolStrings.textIn(language);
+  if (done.length === 0) return t('cleanUp.nothing');
+  const names = done.map((part) => t(`cleanUp.parts.${part}`));
+  const list =
+    names.length === 1
+      ? (names[0] as string)
+      : t('cleanUp.lastOfList', { list: names.slice(0, -1).join(', '), last: names.at(-1) ?? '' });
   // Every part is named in the plural.
-  return `Only ${list} were removed.`;
+  return t('cleanUp.only', { list });
 }
 
 /** Empties the AI request log; no change when no preferences record is stored. */
@@ -79,8 +102,8 @@ export async function clearAiHistoryConfirmed(limitMs = vaultAnswerLimitMs): Pro
   clearChatSessions();
   await confirmCleanUp(
     [
-      { keys: [storageKeys.aiPrefs], name: 'the AI request records' },
-      { keys: [storageKeys.aiChatSessions], name: 'the saved AI chats' },
+      { keys: [storageKeys.aiPrefs], name: 'aiRequests' },
+      { keys: [storageKeys.aiChatSessions], name: 'aiChats' },
     ],
     limitMs,
   );
@@ -89,12 +112,12 @@ export async function clearAiHistoryConfirmed(limitMs = vaultAnswerLimitMs): Pro
 /** Clears the drafts; resolves once the vault holds the empty list. */
 export async function clearDrafts(limitMs = vaultAnswerLimitMs): Promise<void> {
   clearStoredDrafts();
-  await confirmCleanUp([{ keys: [storageKeys.entryDrafts], name: 'the drafts' }], limitMs);
+  await confirmCleanUp([{ keys: [storageKeys.entryDrafts], name: 'drafts' }], limitMs);
 }
 
-const cloudKeyRecords = { keys: keysOf(cloudKeyKeys), name: 'the records of saved keys' };
+const cloudKeyRecords = { keys: keysOf(cloudKeyKeys), name: 'keyRecords' as const };
 // The key store forgets a key at once: a later refusal by the vault must not say nothing changed.
-const savedCloudKeys = 'the saved cloud keys';
+const savedCloudKeys = 'cloudKeys' as const;
 
 /** The ids of the stored cloud profiles, read now. */
 export function storedCloudProviderIds(): string[] {
@@ -129,9 +152,7 @@ async function forgetKeysInKeyStore(providerIds: readonly string[], limitMs: num
   const failure = answers.find((answer) => answer.status === 'rejected');
   if (!failure) return;
   const some = answers.some((answer) => answer.status === 'fulfilled');
-  throw new Error(
-    `${errorText(failure.reason)} ${changedSentence(some ? [`some of ${savedCloudKeys}`] : [])}`,
-  );
+  throw new CleanUpRefusal(errorText(failure.reason), some ? ['someCloudKeys'] : []);
 }
 
 export interface ProviderRemoval {
@@ -187,7 +208,7 @@ export async function removeProviderProfiles(
   if (cloud) clearStorageGroup(cloudKeyKeys);
   await confirmCleanUp(
     [
-      { keys: prefs === null ? [] : [storageKeys.aiPrefs], name: 'the provider profiles' },
+      { keys: prefs === null ? [] : [storageKeys.aiPrefs], name: 'providers' },
       ...(cloud ? [cloudKeyRecords] : []),
     ],
     limitMs,
@@ -219,13 +240,13 @@ export async function deleteLocalDataConfirmed(
   deleteLocalData(options);
   await confirmCleanUp(
     [
-      { keys: [storageKeys.journals, storageKeys.entries], name: 'the entries and journals' },
-      { keys: [storageKeys.aiPrefs], name: 'the AI settings and provider profiles' },
-      { keys: [storageKeys.aiChatSessions], name: 'the saved chats' },
-      { keys: [storageKeys.entryDrafts], name: 'the drafts' },
+      { keys: [storageKeys.journals, storageKeys.entries], name: 'entriesAndJournals' },
+      { keys: [storageKeys.aiPrefs], name: 'aiSettings' },
+      { keys: [storageKeys.aiChatSessions], name: 'chats' },
+      { keys: [storageKeys.entryDrafts], name: 'drafts' },
       cloudKeyRecords,
       ...(options.includePreferences
-        ? [{ keys: keysOf(preferenceKeys), name: 'the preferences' }]
+        ? [{ keys: keysOf(preferenceKeys), name: 'preferences' as const }]
         : []),
     ],
     limitMs,

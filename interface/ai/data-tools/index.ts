@@ -5,6 +5,7 @@ export * from './auto-backup';
 export { isUsablePassphrase, maxBackupIterations, type BackupEnvelope } from './backup-cipher';
 export {
   changedSentence,
+  CleanUpRefusal,
   clearAiHistoryConfirmed,
   clearAiRequestHistory,
   clearChatSessions,
@@ -43,6 +44,7 @@ export {
 export { checkBackupFile, restoreCheckedBackup, type CheckedBackup } from './restore-file';
 export { storedItemsInventory, type StoredItem, type StoredItemsInventory } from './inventory';
 export { dataToolMessages } from './messages';
+export { dataToolStrings } from './strings';
 export { downloadDataExport, importDataFile } from './plain-backup';
 export { emptyStorageSummary, storageSummary, type StorageSummary } from './summary';
 export type { WorkspaceLists } from './workspace';

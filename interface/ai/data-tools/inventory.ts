@@ -2,9 +2,19 @@
 
 import { bodyExcerpt } from '../../journal/body-text';
 import { journalRuleLabel } from '../../journal/filing';
+import {
+  builtInJournals,
+  createBuiltInJournals,
+  everydayJournalId,
+} from '../../journal/built-in-journals';
 import { defaultJournal } from '../../journal/normalise';
 import type { Entry, Journal } from '../../journal/records';
 import type { AiPrefs } from '../prefs/ai-prefs-record';
+import { localeOf } from '../../ui/language/format';
+import { sentenceIn } from '../../ui/language/sentences';
+import type { AreaText } from '../../ui/language/area-strings';
+import type { Language } from '../../ui/language/translate';
+import { dataToolStrings } from './strings';
 import {
   readAiPrefs,
   readChatSessions,
@@ -52,9 +62,7 @@ function meta(...parts: Array<string | undefined>): string {
   return parts.filter((part): part is string => Boolean(part)).join(' · ');
 }
 
-function plural(count: number, one: string, many: string): string {
-  return `${count}${count === 1 ? one : many}`;
-}
+type Words = AreaText<typeof dataToolStrings.en>;
 
 function newestFirst(entries: readonly Entry[]): Entry[] {
   const times = new Map(entries.map((entry) => [entry, Date.parse(entry.date)]));
@@ -66,33 +74,68 @@ function entryItems(
   journals: readonly Journal[],
   limit: number,
   locale: string | undefined,
+  { t, language }: Words,
 ): StoredItem[] {
-  const names = new Map(journals.map((journal) => [journal.id, journal.name]));
+  const names = new Map(
+    journals.map((journal) => [journal.id, firstWritten(journal, 'name', language)]),
+  );
   // Only the items shown are described: an excerpt of every entry of a long journal is slow.
   return newestFirst(entries)
     .slice(0, limit)
     .map((entry) => ({
       id: entry.id,
-      title: entry.title.trim() || 'Untitled entry',
-      meta: meta(inventoryDate(entry.date, locale), names.get(entry.journalId) ?? 'Journal'),
+      title: entry.title.trim() || t('inventory.untitledEntry'),
+      meta: meta(
+        inventoryDate(entry.date, locale),
+        names.get(entry.journalId) ?? t('inventory.journal'),
+      ),
       description: bodyExcerpt(entry.body, excerptLength),
     }));
 }
 
-function journalItems(journals: readonly Journal[], locale: string | undefined): StoredItem[] {
+/**
+ * A built-in journal's name or description while it is as first written: in the interface
+ * language when the tables know it. A writer's own words stay as written.
+ */
+function firstWritten(journal: Journal, field: 'name' | 'description', language: Language) {
+  const text = journal[field] ?? '';
+  const year = journal.autoRule.kind === 'year' ? journal.autoRule.year : undefined;
+  const original =
+    journal.id === everydayJournalId
+      ? builtInJournals()[0]
+      : year !== undefined && journal.id === `year-${year}`
+        ? createBuiltInJournals(new Date(year, 6, 1))[1]
+        : undefined;
+  return original && original[field] === text ? sentenceIn(language, text).text : text;
+}
+
+function journalItems(
+  journals: readonly Journal[],
+  locale: string | undefined,
+  { t, language }: Words,
+): StoredItem[] {
   const fallback = defaultJournal(journals);
   return journals.map((journal) => ({
     id: journal.id,
-    title: journal.name,
-    meta: journal === fallback ? 'Default journal' : journalRuleLabel(journal.autoRule, locale),
-    description: journal.description ?? '',
+    title: firstWritten(journal, 'name', language),
+    // The journal's own words for its rule, in the interface language when its tables have them.
+    meta:
+      journal === fallback
+        ? t('inventory.defaultJournal')
+        : sentenceIn(language, journalRuleLabel(journal.autoRule, locale)).text,
+    description: firstWritten(journal, 'description', language),
   }));
 }
 
-function requestItems(prefs: AiPrefs | null, limit: number, locale: string | undefined) {
+function requestItems(
+  prefs: AiPrefs | null,
+  limit: number,
+  locale: string | undefined,
+  { t }: Words,
+) {
   return (prefs?.requests ?? []).slice(0, limit).map((record, index): StoredItem => ({
     id: typeof record.id === 'string' ? record.id : `request-${index}`,
-    title: record.featureId === 'chat' ? 'AI Chat' : 'Reflection Nudge',
+    title: t(record.featureId === 'chat' ? 'inventory.aiChat' : 'inventory.reflectionNudge'),
     meta: meta(
       typeof record.provider?.label === 'string' ? record.provider.label : undefined,
       inventoryDate(record.timestamp, locale),
@@ -104,19 +147,19 @@ function requestItems(prefs: AiPrefs | null, limit: number, locale: string | und
   }));
 }
 
-function providerItems(prefs: AiPrefs | null): StoredItem[] {
+function providerItems(prefs: AiPrefs | null, { t }: Words): StoredItem[] {
   const text = (value: unknown) => (typeof value === 'string' ? value : '');
   const local = (prefs?.localProviders ?? []).map((profile): StoredItem => ({
     id: profile.id,
     title: profile.label,
-    meta: meta('Local', 'Ollama', profile.model),
-    description: 'Runs on this computer through Ollama.',
+    meta: meta(t('inventory.local'), 'Ollama', profile.model),
+    description: t('inventory.localDescription'),
   }));
   const cloud = (prefs?.cloudProviders ?? []).map((profile): StoredItem => ({
     id: text(profile.id),
     title: text(profile.label),
-    meta: meta('Cloud', text(profile.vendor), text(profile.model)),
-    description: 'API key material is stored separately and is never included in exports.',
+    meta: meta(t('inventory.cloud'), text(profile.vendor), text(profile.model)),
+    description: t('inventory.cloudDescription'),
   }));
   return [...local, ...cloud];
 }
@@ -126,49 +169,63 @@ function providerItems(prefs: AiPrefs | null): StoredItem[] {
  * first ones); the counts of the storage summary give the totals.
  */
 export function storedItemsInventory(
-  options: { limit?: number; locale?: string; now?: Date; lists?: WorkspaceLists } = {},
+  options: {
+    limit?: number;
+    /** The language of the lists' own words, and of dates unless `locale` says otherwise. */
+    language?: Language;
+    locale?: string;
+    now?: Date;
+    lists?: WorkspaceLists;
+  } = {},
 ): StoredItemsInventory {
-  const { limit = Number.POSITIVE_INFINITY, locale, now = new Date(), lists } = options;
+  const { limit = Number.POSITIVE_INFINITY, language = 'en', now = new Date(), lists } = options;
+  const locale = options.locale ?? localeOf(language);
+  const words = dataToolStrings.textIn(language);
+  const { t } = words;
   const { journals, entries } = readJournalLists(now, lists);
   const prefs = readAiPrefs();
   const grouping = new Intl.NumberFormat(locale);
   return {
-    entries: entryItems(entries, journals, limit, locale),
-    journals: journalItems(journals, locale).slice(0, limit),
+    entries: entryItems(entries, journals, limit, locale, words),
+    journals: journalItems(journals, locale, words).slice(0, limit),
     privateEntries: entryItems(
       entries.filter((entry) => entry.private),
       journals,
       limit,
       locale,
+      words,
     ),
     aiExcludedEntries: entryItems(
       entries.filter((entry) => entry.excludedFromAi),
       journals,
       limit,
       locale,
+      words,
     ),
-    aiRequests: requestItems(prefs, limit, locale),
+    aiRequests: requestItems(prefs, limit, locale, words),
     chatSessions: readChatSessions(now)
       .slice(0, limit)
       .map((session) => ({
         id: session.id,
-        title: session.title.trim() || 'New chat',
+        title: session.title.trim() || t('inventory.newChat'),
         meta: meta(
-          plural(session.messages.length, ' message', ' messages'),
-          plural(session.usage.requestCount, ' request', ' requests'),
+          words.plural('inventory.messages', session.messages.length),
+          words.plural('inventory.requests', session.usage.requestCount),
           session.provider?.label,
         ),
-        description: `Updated ${inventoryDate(session.updatedAt, locale)}. Estimated usage: ${grouping.format(session.usage.estimatedTokens)} tokens.`,
+        description: t('inventory.chatDescription', {
+          date: inventoryDate(session.updatedAt, locale),
+          tokens: grouping.format(session.usage.estimatedTokens),
+        }),
       })),
     entryDrafts: readEntryDrafts()
       .slice(0, limit)
       .map((draft) => ({
         id: draft.id,
-        title: draft.title.trim() || 'Untitled draft',
-        meta: `Updated ${inventoryDate(draft.updatedAt, locale)}`,
-        description:
-          bodyExcerpt(draft.body, excerptLength) || 'Saved before this entry was published.',
+        title: draft.title.trim() || t('inventory.untitledDraft'),
+        meta: t('inventory.draftUpdated', { date: inventoryDate(draft.updatedAt, locale) }),
+        description: bodyExcerpt(draft.body, excerptLength) || t('inventory.draftDescription'),
       })),
-    providers: providerItems(prefs).slice(0, limit),
+    providers: providerItems(prefs, words).slice(0, limit),
   };
 }

@@ -15,4 +15,5 @@ export const sameInBothLanguages: ReadonlySet<string> = new Set([
   'ai.consent.tokens',
   'ai.nudges.kinds.local',
   'journalBrowser.manager.color',
+  'dataTools.inventory.local',
 ]);

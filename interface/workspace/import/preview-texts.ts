@@ -1,39 +1,25 @@
-// The import sheet's sentences about counts.
+// The import sheet's sentences about counts, in the interface language.
 
+import { formatDate } from '../../ui/language/format';
+import type { Language } from '../../ui/language/translate';
 import type { SkipCounts, SkipReason } from './candidates';
+import { importStrings } from './strings';
 
-function counted(count: number, one: string, many: string): string {
-  return `${count.toLocaleString('en-US')} ${count === 1 ? one : many}`;
-}
+const text = importStrings.textIn;
 
-export function entriesText(count: number): string {
-  return counted(count, 'entry', 'entries');
+export function entriesText(count: number, language: Language): string {
+  return text(language).plural('entries', count);
 }
 
 /** "Import 3 entries", the confirm button. */
-export function importButtonText(count: number): string {
-  return `Import ${entriesText(count)}`;
+export function importButtonText(count: number, language: Language): string {
+  return text(language).plural('importButton', count);
 }
 
 /** "Imported 3 entries.", the outcome. */
-export function importedText(count: number): string {
-  return `Imported ${entriesText(count)}.`;
+export function importedText(count: number, language: Language): string {
+  return text(language).plural('imported', count);
 }
-
-const skipTexts: Record<SkipReason, (count: number) => string> = {
-  unreadableFile: (n) => `${counted(n, 'file', 'files')} could not be read.`,
-  emptyEntry: (n) => `${counted(n, 'empty entry', 'empty entries')}: nothing was written in them.`,
-  noDate: (n) => `${counted(n, 'entry', 'entries')} without a readable date.`,
-  unsupportedAttachment: (n) =>
-    `${counted(n, 'video, audio recording or PDF', 'videos, audio recordings or PDFs')}: Quenby keeps text and pictures only.`,
-  unsupportedFile: (n) => `${counted(n, 'file', 'files')} of a kind Quenby does not import.`,
-  unsafeName: (n) =>
-    `${counted(n, 'file', 'files')} in a zip named to unpack outside it, ignored for safety.`,
-  missingPicture: (n) =>
-    `${counted(n, 'picture', 'pictures')} linked but not found in what you chose.`,
-  undecodablePicture: (n) =>
-    `${counted(n, 'HEIC photo', 'HEIC photos')} this window cannot show. Save ${n === 1 ? 'it' : 'them'} as JPEG and import again to bring ${n === 1 ? 'it' : 'them'} in.`,
-};
 
 const skipOrder: readonly SkipReason[] = [
   'emptyEntry',
@@ -47,46 +33,38 @@ const skipOrder: readonly SkipReason[] = [
 ];
 
 /** One sentence per reason something is left out. */
-export function skipLines(skips: SkipCounts): string[] {
+export function skipLines(skips: SkipCounts, language: Language): string[] {
   return skipOrder.flatMap((reason) => {
     const count = skips[reason] ?? 0;
-    return count > 0 ? [skipTexts[reason](count)] : [];
+    return count > 0 ? [text(language).plural(`skips.${reason}`, count)] : [];
   });
 }
 
 /** What an import changed, for its outcome sheet. */
-export function outcomeItems(outcome: {
-  journalsCreated: number;
-  pictures: number;
-  picturesLeftOut: number;
-  alreadyHere: number;
-}): string[] {
+export function outcomeItems(
+  outcome: {
+    journalsCreated: number;
+    pictures: number;
+    picturesLeftOut: number;
+    alreadyHere: number;
+  },
+  language: Language,
+): string[] {
+  const { plural, t } = text(language);
   const items: string[] = [];
   if (outcome.journalsCreated > 0) {
-    items.push(`${counted(outcome.journalsCreated, 'journal was', 'journals were')} created.`);
+    items.push(plural('outcome.journalsCreated', outcome.journalsCreated));
   }
-  if (outcome.pictures > 0) {
-    items.push(`${counted(outcome.pictures, 'picture was', 'pictures were')} taken in.`);
-  }
+  if (outcome.pictures > 0) items.push(plural('outcome.pictures', outcome.pictures));
   if (outcome.picturesLeftOut > 0) {
-    items.push(
-      `${counted(outcome.picturesLeftOut, 'picture', 'pictures')} could not be taken in (too large or unreadable).`,
-    );
+    items.push(plural('outcome.picturesLeftOut', outcome.picturesLeftOut));
   }
-  if (outcome.alreadyHere > 0) {
-    items.push(
-      `${counted(outcome.alreadyHere, 'entry was', 'entries were')} already here and left as ${outcome.alreadyHere === 1 ? 'it was' : 'they were'}.`,
-    );
-  }
-  items.push('Entries already in this workspace were left alone.');
+  if (outcome.alreadyHere > 0) items.push(plural('outcome.alreadyHere', outcome.alreadyHere));
+  items.push(t('outcome.leftAlone'));
   return items;
 }
 
-/** A date as the preview shows it: March 5, 2024. */
-export function previewDate(iso: string): string {
-  return new Date(iso).toLocaleDateString('en-US', {
-    month: 'long',
-    day: 'numeric',
-    year: 'numeric',
-  });
+/** A date as the preview shows it: March 5, 2024, or 5 de marzo de 2024. */
+export function previewDate(iso: string, language: Language): string {
+  return formatDate(language, new Date(iso), { month: 'long', day: 'numeric', year: 'numeric' });
 }

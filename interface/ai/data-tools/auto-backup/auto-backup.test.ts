@@ -62,7 +62,7 @@ describe('the file name and the status line', () => {
   it('says the last backup, the failure, or what is missing', () => {
     const now = new Date(2026, 2, 9, 12, 0);
     const morning = new Date(2026, 2, 9, 9, 12);
-    const time = morning.toLocaleTimeString(undefined, { hour: '2-digit', minute: '2-digit' });
+    const time = morning.toLocaleTimeString('en-US', { hour: '2-digit', minute: '2-digit' });
     const done = settings({ lastBackupAt: morning.toISOString(), keptCount: 7 });
     expect(backupStatusLine(done, true, now)).toBe(
       `Last backup: today at ${time} · 7 kept in /home/ada/Backups`,

@@ -6,17 +6,15 @@
 import { currentBridge } from '../../../foundation';
 import { isUsablePassphrase } from '../backup-cipher';
 import { dataToolMessages, fail } from '../messages';
+import { dataToolStrings } from '../strings';
 
 /** The keychain entry's account; no provider profile id can take this form. */
 export const backupPassphraseEntry = 'quenby-automatic-backup-passphrase';
 
 export const passphraseMessages = {
-  needsDesktop:
-    'Automatic backups need the Quenby desktop app, where the passphrase lives in your system keychain.',
-  saveFailed: 'Quenby could not save the backup passphrase in the system keychain.',
-  readFailed: 'Quenby could not read the backup passphrase from the system keychain.',
-  missing: 'Choose a passphrase for automatic backups.',
-} as const;
+  ...dataToolStrings.en.passphrase,
+  missing: dataToolStrings.en.autoBackup.choosePassphrase,
+};
 
 function secrets() {
   const bridge = currentBridge()?.secrets;

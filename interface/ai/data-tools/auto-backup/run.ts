@@ -5,6 +5,7 @@
 
 import { currentBridge } from '../../../foundation';
 import { createEncryptedBackup } from '../encrypted-backup';
+import { dataToolStrings } from '../strings';
 import { readJournalLists, type WorkspaceLists } from '../workspace';
 import { passphraseMessages, readBackupPassphrase } from './passphrase';
 import { autoBackupFileName, isBackupDue } from './schedule';
@@ -15,9 +16,9 @@ import {
 } from './settings';
 
 export const autoBackupMessages = {
-  noFolder: 'Choose a folder for automatic backups.',
-  failed: 'Quenby could not finish the automatic backup.',
-} as const;
+  noFolder: dataToolStrings.en.autoBackup.chooseFolder,
+  failed: dataToolStrings.en.autoBackup.failed,
+};
 
 export type BackupOutcome =
   | { ok: true; settings: AutoBackupSettings }

@@ -1,10 +1,14 @@
 // When an automatic backup is due, what its file is called and how the card words its state.
 // Days are the user's local calendar days: "daily" means one backup on each day Quenby is open.
 
+import { formatDate, formatNumber, formatRelative } from '../../../ui/language/format';
+import type { Language } from '../../../ui/language/translate';
 import { localDateStamp } from '../export-file';
+import { dataToolStrings } from '../strings';
 import type { AutoBackupSettings } from './settings';
 
 const dayMs = 24 * 60 * 60 * 1000;
+const text = dataToolStrings.textIn;
 
 /** Local calendar days from `from` to `to` (both taken at local midnight). */
 function calendarDaysBetween(from: Date, to: Date): number {
@@ -36,36 +40,38 @@ export function autoBackupFileName(date: Date): string {
   return `quenby-auto-backup-${localDateStamp(date)}-${time}.json`;
 }
 
-function dayWord(date: Date, now: Date): string {
+function dayWord(date: Date, now: Date, language: Language): string {
   const days = calendarDaysBetween(date, now);
-  if (days === 0) return 'today';
-  if (days === 1) return 'yesterday';
-  return date.toLocaleDateString(undefined, { month: 'short', day: 'numeric', year: 'numeric' });
+  if (days === 0 || days === 1) return formatRelative(language, -days, 'day');
+  return formatDate(language, date, { month: 'short', day: 'numeric', year: 'numeric' });
 }
 
-/** "today at 09:12", "yesterday at 18:40", "Mar 2, 2026 at 07:05". */
-export function backupMoment(date: Date, now: Date): string {
-  const time = date.toLocaleTimeString(undefined, { hour: '2-digit', minute: '2-digit' });
-  return `${dayWord(date, now)} at ${time}`;
+/** "today at 09:12 AM", "yesterday at 06:40 PM", "Mar 2, 2026 at 07:05 AM". */
+export function backupMoment(date: Date, now: Date, language: Language = 'en'): string {
+  const time = formatDate(language, date, { hour: '2-digit', minute: '2-digit' });
+  return text(language).t('autoBackup.moment', { day: dayWord(date, now, language), time });
 }
 
 /**
- * The card's status line: the last attempt's failure sentence when it failed, else the last
- * backup with how many the folder keeps, else what is still missing.
+ * The card's status line: the last attempt's failure sentence when it failed (in English, as the
+ * backup stopped with it), else the last backup with how many the folder keeps, else what is
+ * still missing.
  */
 export function backupStatusLine(
   settings: AutoBackupSettings,
   hasPassphrase: boolean,
   now: Date,
+  language: Language = 'en',
 ): string {
   if (settings.lastFailure) return settings.lastFailure;
+  const { t } = text(language);
   if (settings.lastBackupAt) {
-    const moment = backupMoment(new Date(settings.lastBackupAt), now);
-    const kept = settings.keptCount ?? 1;
-    return `Last backup: ${moment} · ${kept} kept in ${settings.folder}`;
+    const moment = backupMoment(new Date(settings.lastBackupAt), now, language);
+    const kept = formatNumber(language, settings.keptCount ?? 1);
+    return t('autoBackup.lastBackup', { moment, kept, folder: settings.folder });
   }
-  if (settings.folder === '') return 'Choose a folder for automatic backups.';
-  if (!hasPassphrase) return 'Choose a passphrase for automatic backups.';
-  if (settings.schedule === 'off') return 'Automatic backups are off.';
-  return 'No automatic backup yet.';
+  if (settings.folder === '') return t('autoBackup.chooseFolder');
+  if (!hasPassphrase) return t('autoBackup.choosePassphrase');
+  if (settings.schedule === 'off') return t('autoBackup.off');
+  return t('autoBackup.none');
 }

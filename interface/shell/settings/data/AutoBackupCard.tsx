@@ -16,17 +16,11 @@ import {
   type BackupSchedule,
   type WorkspaceLists,
 } from '../../../ai/data-tools';
-import { QuietTextField } from '../../../ui';
+import { QuietTextField, sentenceIn, Sentence, useLanguage } from '../../../ui';
+import { dataStrings } from './strings';
 import './auto-backup.css';
 
-const scheduleLabels: ReadonlyArray<{ value: BackupSchedule; label: string }> = [
-  { value: 'off', label: 'Off' },
-  { value: 'daily', label: 'Daily' },
-  { value: 'weekly', label: 'Weekly' },
-];
-
-export const failureNotice =
-  'The last automatic backup did not finish. Quenby will try again at the next start and every hour while it is open.';
+const schedules: readonly BackupSchedule[] = ['off', 'daily', 'weekly'];
 
 interface AutoBackupCardProps {
   /** The journal store's lists, so "Back up now" does not read the journal afresh. */
@@ -38,6 +32,8 @@ interface AutoBackupCardProps {
 /** The "Automatic backups" card: schedule, folder, kept count, passphrase and status. */
 export function AutoBackupCard({ lists, busy }: AutoBackupCardProps) {
   const headingId = useId();
+  const { language } = useLanguage();
+  const { t } = dataStrings.useText();
   const [settings, setSettings] = useState<AutoBackupSettings>(readAutoBackupSettings);
   const running = useSyncExternalStore(onAutoBackupChange, isAutoBackupRunning);
   const [folderText, setFolderText] = useState(settings.folder);
@@ -112,7 +108,7 @@ export function AutoBackupCard({ lists, busy }: AutoBackupCardProps) {
       await saveBackupPassphrase(passphrase);
       setPassphrase('');
       setHasPassphrase(true);
-      setPassphraseNote('Passphrase saved in the system keychain.');
+      setPassphraseNote(dataStrings.en.auto.passphraseSaved);
     } catch (error) {
       setPassphraseNote(error instanceof Error ? error.message : String(error));
     } finally {
@@ -126,27 +122,30 @@ export function AutoBackupCard({ lists, busy }: AutoBackupCardProps) {
   };
 
   const ready = settings.folder !== '' && hasPassphrase === true;
+  // A failure is the sentence the backup stopped with, in English until the tables say otherwise.
   const statusLine = running
-    ? 'Backing up…'
-    : backupStatusLine(settings, hasPassphrase !== false, now);
+    ? { text: t('auto.backingUp'), lang: language }
+    : settings.lastFailure
+      ? sentenceIn(language, settings.lastFailure)
+      : {
+          text: backupStatusLine(settings, hasPassphrase !== false, now, language),
+          lang: language,
+        };
 
   return (
     <article className="q-data__card q-auto-backup" aria-labelledby={headingId}>
       <div className="q-data__card-head">
         <h4 id={headingId} className="q-data__card-title">
-          Automatic backups
+          {t('auto.title')}
         </h4>
       </div>
-      <p className="q-data__card-text">
-        Encrypted copies of this workspace in a folder you choose. Open one with “Restore encrypted”
-        and the passphrase.
-      </p>
+      <p className="q-data__card-text">{t('auto.text')}</p>
 
       <div className="q-auto-backup__fields">
         <fieldset className="q-auto-backup__schedule">
-          <legend className="q-auto-backup__label">How often</legend>
+          <legend className="q-auto-backup__label">{t('auto.howOften')}</legend>
           <div className="q-auto-backup__choices">
-            {scheduleLabels.map(({ value, label }) => (
+            {schedules.map((value) => (
               <label key={value} className="q-auto-backup__choice">
                 <input
                   type="radio"
@@ -155,7 +154,7 @@ export function AutoBackupCard({ lists, busy }: AutoBackupCardProps) {
                   checked={settings.schedule === value}
                   onChange={() => change({ schedule: value })}
                 />
-                <span>{label}</span>
+                <span>{t(`auto.schedules.${value}`)}</span>
               </label>
             ))}
           </div>
@@ -164,18 +163,18 @@ export function AutoBackupCard({ lists, busy }: AutoBackupCardProps) {
         <div className="q-auto-backup__field">
           {/* The text box names itself; the chooser's path is read with this label. */}
           <span className="q-auto-backup__label" aria-hidden={!chooser}>
-            Backup folder
+            {t('auto.folder')}
           </span>
           {chooser ? (
             <div className="q-auto-backup__row">
-              <p className="q-auto-backup__folder">{settings.folder || 'No folder chosen yet.'}</p>
+              <p className="q-auto-backup__folder">{settings.folder || t('auto.noFolder')}</p>
               <button
                 type="button"
                 className="q-button q-data__card-button"
                 disabled={choosing}
                 onClick={() => void pickFolder()}
               >
-                Choose folder…
+                {t('auto.chooseFolder')}
               </button>
             </div>
           ) : (
@@ -183,8 +182,8 @@ export function AutoBackupCard({ lists, busy }: AutoBackupCardProps) {
               <QuietTextField
                 value={folderText}
                 onChange={setFolderText}
-                label="Backup folder"
-                placeholder="/home/you/Backups"
+                label={t('auto.folder')}
+                placeholder={t('auto.folderPlaceholder')}
                 maxLength={4096}
                 commitOnEnter
                 onCommit={() => saveFolder(folderText)}
@@ -196,39 +195,43 @@ export function AutoBackupCard({ lists, busy }: AutoBackupCardProps) {
                 disabled={folderText.trim() === settings.folder}
                 onClick={() => saveFolder(folderText)}
               >
-                Use this folder
+                {t('auto.useFolder')}
               </button>
             </div>
           )}
-          {folderNote && <p className="q-auto-backup__hint">{folderNote}</p>}
+          {folderNote && (
+            <p className="q-auto-backup__hint">
+              <Sentence text={folderNote} />
+            </p>
+          )}
         </div>
 
         <div className="q-auto-backup__field">
           <span className="q-auto-backup__label" aria-hidden="true">
-            Keep the last
+            {t('auto.keepLast')}
           </span>
           <div className="q-auto-backup__row">
             <QuietTextField
               value={keepText}
               onChange={changeKeep}
-              label="Keep the last"
+              label={t('auto.keepLast')}
               numeric
               maxLength={3}
               className="q-auto-backup__count"
             />
-            <span className="q-auto-backup__unit">backups</span>
+            <span className="q-auto-backup__unit">{t('auto.backups')}</span>
           </div>
         </div>
 
         <div className="q-auto-backup__field">
           <span className="q-auto-backup__label" aria-hidden="true">
-            Passphrase
+            {t('auto.passphrase')}
           </span>
           <div className="q-auto-backup__row">
             <QuietTextField
               value={passphrase}
               onChange={setPassphrase}
-              label="Automatic backup passphrase"
+              label={t('auto.passphraseLabel')}
               secret
               maxLength={256}
               commitOnEnter
@@ -241,32 +244,40 @@ export function AutoBackupCard({ lists, busy }: AutoBackupCardProps) {
               disabled={!isUsablePassphrase(passphrase) || savingPassphrase}
               onClick={() => void savePassphrase()}
             >
-              {hasPassphrase ? 'Change passphrase' : 'Save passphrase'}
+              {hasPassphrase ? t('auto.changePassphrase') : t('auto.savePassphrase')}
             </button>
           </div>
           <p className="q-auto-backup__hint">
-            {passphraseNote ||
-              (hasPassphrase
-                ? 'A passphrase is saved in the system keychain.'
-                : 'Use at least 8 characters. Without it the backups cannot be opened.')}
+            {passphraseNote ? (
+              <Sentence text={passphraseNote} />
+            ) : hasPassphrase ? (
+              t('auto.passphraseKept')
+            ) : (
+              t('auto.passphraseHint')
+            )}
           </p>
         </div>
       </div>
 
       {settings.lastFailure && !running && (
         <p className="q-auto-backup__notice" role="alert">
-          {failureNotice}
+          {t('auto.failure')}
         </p>
       )}
       <div className="q-auto-backup__footer">
-        <p className="q-auto-backup__status">{statusLine}</p>
+        <p
+          className="q-auto-backup__status"
+          lang={statusLine.lang === language ? undefined : statusLine.lang}
+        >
+          {statusLine.text}
+        </p>
         <button
           type="button"
           className="q-button q-data__card-button"
           disabled={busy || running || !ready}
           onClick={() => void backUpNow()}
         >
-          Back up now
+          {t('auto.backUpNow')}
         </button>
       </div>
     </article>

@@ -2,6 +2,7 @@ import { Info } from 'lucide-react';
 import { useState } from 'react';
 import { Dialog, DialogClose, Popover, Switch } from '../../../ui';
 import type { RestoreKind } from './data-texts';
+import { dataStrings } from './strings';
 
 interface BackupDialogProps {
   open: boolean;
@@ -20,13 +21,13 @@ export function BackupDialog({
   onCreateBackup,
   onRestore,
 }: BackupDialogProps) {
+  const { t } = dataStrings.useText();
   return (
     <Dialog
-      lang="en"
       open={open}
       onOpenChange={onOpenChange}
-      title="Backup and restore"
-      description="Save a copy of this workspace, or restore one you already made. Quenby asks again before replacing local data."
+      title={t('backup.title')}
+      description={t('backup.description')}
       className="q-sheet--wide"
     >
       {/* Mounted only while open, so the switch starts off every time. */}
@@ -41,56 +42,46 @@ function BackupChoices({
   onRestore,
 }: Pick<BackupDialogProps, 'busy' | 'onCreateBackup' | 'onRestore'>) {
   const [protect, setProtect] = useState(false);
+  const { t } = dataStrings.useText();
   return (
     <div className="q-backup">
       <section className="q-backup__section" aria-labelledby="q-backup-make">
         <h3 id="q-backup-make" className="q-backup__title">
-          Make a backup
+          {t('backup.makeTitle')}
         </h3>
-        <p className="q-backup__text">
-          Download one local copy of this workspace. Cloud API keys are never included.
-        </p>
+        <p className="q-backup__text">{t('backup.makeText')}</p>
         <div className="q-backup__protect">
           <div className="q-backup__protect-text">
             <div className="q-backup__protect-head">
-              <span className="q-backup__protect-label">Protect with a passphrase</span>
+              <span className="q-backup__protect-label">{t('backup.protectLabel')}</span>
               <Popover
-                label="Remember this passphrase"
+                label={t('backup.remember')}
                 side="top"
                 trigger={
                   <button
                     type="button"
                     className="q-backup__info-button"
-                    aria-label="About backup passphrases"
+                    aria-label={t('backup.about')}
                   >
                     <Info size={15} strokeWidth={1.75} aria-hidden="true" />
                   </button>
                 }
               >
                 <div className="q-backup__info">
-                  <p className="q-backup__info-title">Remember this passphrase</p>
-                  <p>
-                    If you protect a backup and forget the passphrase, Quenby cannot recover or open
-                    that backup for you.
-                  </p>
+                  <p className="q-backup__info-title">{t('backup.remember')}</p>
+                  <p>{t('backup.rememberText')}</p>
                 </div>
               </Popover>
             </div>
-            <p className="q-backup__text">
-              Useful if the backup will live in iCloud Drive, Dropbox, email, or an external drive.
-            </p>
+            <p className="q-backup__text">{t('backup.protectText')}</p>
           </div>
           <Switch
             checked={protect}
             onCheckedChange={setProtect}
-            label="Protect this backup with a passphrase"
+            label={t('backup.protectSwitch')}
           />
         </div>
-        {protect && (
-          <p className="q-backup__notice">
-            Quenby will ask you to choose a passphrase before downloading. Keep it somewhere safe.
-          </p>
-        )}
+        {protect && <p className="q-backup__notice">{t('backup.protectNotice')}</p>}
         <div>
           <button
             type="button"
@@ -98,28 +89,26 @@ function BackupChoices({
             disabled={busy}
             onClick={() => onCreateBackup(protect)}
           >
-            Create backup
+            {t('backup.create')}
           </button>
         </div>
       </section>
 
       <section className="q-backup__section" aria-labelledby="q-backup-restore">
         <h3 id="q-backup-restore" className="q-backup__title">
-          Restore a backup
+          {t('backup.restoreTitle')}
         </h3>
-        <p className="q-backup__text">
-          Choose a Quenby backup file. Your current workspace is not replaced until you confirm.
-        </p>
+        <p className="q-backup__text">{t('backup.restoreText')}</p>
         <div className="q-backup__tiles">
           <RestoreTile
-            title="Restore standard"
-            text="Use a Quenby export .json file."
+            title={t('backup.standardTitle')}
+            text={t('backup.standardText')}
             disabled={busy}
             onChoose={() => onRestore('standard')}
           />
           <RestoreTile
-            title="Restore encrypted"
-            text="Use a passphrase-protected backup."
+            title={t('backup.encryptedTitle')}
+            text={t('backup.encryptedText')}
             disabled={busy}
             onChoose={() => onRestore('encrypted')}
           />
@@ -131,19 +120,15 @@ function BackupChoices({
         aria-labelledby="q-backup-next"
       >
         <h3 id="q-backup-next" className="q-backup__title">
-          Coming next
+          {t('backup.nextTitle')}
         </h3>
-        <p className="q-backup__text">
-          Optional cloud sync is planned, but this beta keeps it off until the privacy model is
-          ready. Automatic backups to a folder you choose are set up under "Automatic backups" on
-          this tab.
-        </p>
+        <p className="q-backup__text">{t('backup.nextText')}</p>
       </section>
 
       <footer className="q-dialog__actions">
         <DialogClose>
           <button type="button" className="q-button q-button--quiet">
-            Done
+            {t('backup.done')}
           </button>
         </DialogClose>
       </footer>
@@ -162,12 +147,13 @@ function RestoreTile({
   disabled: boolean;
   onChoose(): void;
 }) {
+  const { t } = dataStrings.useText();
   return (
     <button type="button" className="q-backup__tile" disabled={disabled} onClick={onChoose}>
       <span className="q-backup__tile-title">{title}</span>
       <span className="q-backup__tile-text">{text}</span>
       <span className="q-backup__tile-action" aria-hidden="true">
-        Choose
+        {t('backup.choose')}
       </span>
     </button>
   );

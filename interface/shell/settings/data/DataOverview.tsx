@@ -1,15 +1,16 @@
 import type { StorageSummary, StoredItemsInventory } from '../../../ai/data-tools';
+import { formatNumber, useLanguage, type ShownSentence } from '../../../ui';
 import { metricTiles, moreItemsLine, shownItemLimit, type MetricId } from './data-texts';
+import { dataStrings } from './strings';
 
 interface DataOverviewProps {
   summary: StorageSummary;
   inventory: StoredItemsInventory;
-  status: string;
+  /** The status line, sentence by sentence; a sentence still in English says so. */
+  status: readonly ShownSentence[];
   selected: MetricId | null;
   onSelect(id: MetricId): void;
 }
-
-const numbers = new Intl.NumberFormat();
 
 /** The Data tab's header card: the status line, the four counts and the chosen count's items. */
 export function DataOverview({
@@ -20,19 +21,24 @@ export function DataOverview({
   onSelect,
 }: DataOverviewProps) {
   const tile = metricTiles.find((candidate) => candidate.id === selected);
+  const { language } = useLanguage();
+  const words = dataStrings.useTable();
   return (
     <section className="q-data__header" aria-labelledby="q-data-title">
       <div className="q-data__intro">
         <div>
           <h2 id="q-data-title" className="q-display q-data__title">
-            Data
+            {words.title}
           </h2>
-          <p className="q-data__lede">
-            Back up, restore, import, and clean up what is stored on this device.
-          </p>
+          <p className="q-data__lede">{words.lede}</p>
         </div>
         <p className="q-data__status" role="status">
-          {status}
+          {status.map((sentence, index) => (
+            <span key={index} lang={sentence.lang === language ? undefined : sentence.lang}>
+              {index > 0 && ' '}
+              {sentence.text}
+            </span>
+          ))}
         </p>
       </div>
       <div className="q-data__metrics">
@@ -44,16 +50,18 @@ export function DataOverview({
             aria-pressed={selected === metric.id}
             onClick={() => onSelect(metric.id)}
           >
-            <span className="q-data__metric-label">{metric.label}</span>
-            <span className="q-data__metric-value">{numbers.format(metric.value(summary))}</span>
+            <span className="q-data__metric-label">{words.metrics[metric.id].label}</span>
+            <span className="q-data__metric-value">
+              {formatNumber(language, metric.value(summary))}
+            </span>
           </button>
         ))}
       </div>
       {tile && (
         <MetricDetail
-          label={tile.label}
-          description={tile.description}
-          emptyText={tile.emptyText}
+          label={words.metrics[tile.id].label}
+          description={words.metrics[tile.id].description}
+          emptyText={words.metrics[tile.id].empty}
           total={tile.value(summary)}
           items={tile.items(inventory).slice(0, shownItemLimit)}
         />
@@ -76,6 +84,8 @@ function MetricDetail({
   items: ReturnType<(typeof metricTiles)[number]['items']>;
 }) {
   const rest = total - items.length;
+  const { language } = useLanguage();
+  const { t } = dataStrings.useText();
   return (
     <section className="q-data__detail" aria-label={label}>
       <header className="q-data__detail-head">
@@ -83,7 +93,12 @@ function MetricDetail({
           <h3 className="q-data__detail-title">{label}</h3>
           <p className="q-data__detail-text">{description}</p>
         </div>
-        <span className="q-data__pill">{`Showing ${items.length} of ${total}`}</span>
+        <span className="q-data__pill">
+          {t('showing', {
+            shown: formatNumber(language, items.length),
+            total: formatNumber(language, total),
+          })}
+        </span>
       </header>
       {items.length === 0 ? (
         <p className="q-data__detail-empty">{emptyText}</p>
@@ -98,7 +113,7 @@ function MetricDetail({
           ))}
         </ul>
       )}
-      {rest > 0 && <p className="q-data__detail-more">{moreItemsLine(rest)}</p>}
+      {rest > 0 && <p className="q-data__detail-more">{moreItemsLine(rest, language)}</p>}
     </section>
   );
 }

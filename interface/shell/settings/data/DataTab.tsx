@@ -9,7 +9,15 @@ import { AutoBackupCard } from './AutoBackupCard';
 import { BackupDialog } from './BackupDialog';
 import { ImportSheet } from './ImportSheet';
 import { DataOverview } from './DataOverview';
-import { markdownOutcome, putBackLabel, putBackText, type CleanUpAction } from './data-texts';
+import { useLanguage } from '../../../ui';
+import {
+  markdownOutcome,
+  ownStatus,
+  putBackLabel,
+  putBackText,
+  type CleanUpAction,
+} from './data-texts';
+import { dataStrings } from './strings';
 import { useDataTab } from './use-data-tab';
 import { useImport } from './use-import';
 import './data.css';
@@ -41,36 +49,11 @@ export interface DataTabProps {
 
 const initialChoice: BrowserAiExportChoice = { scope: 'recent30', dateFrom: '', dateTo: '' };
 
-const cleanUpCards: ReadonlyArray<{
-  action: CleanUpAction;
-  title: string;
-  text: string;
-  button: string;
-}> = [
-  {
-    action: 'clearHistory',
-    title: 'AI history',
-    text: 'Clear AI request records and saved AI chats.',
-    button: 'Clear AI history',
-  },
-  {
-    action: 'clearDrafts',
-    title: 'Drafts',
-    text: 'Clear unfinished entry drafts saved locally.',
-    button: 'Clear drafts',
-  },
-  {
-    action: 'forgetKeys',
-    title: 'Provider keys',
-    text: 'Remove only the secret API keys. Provider names and model choices stay.',
-    button: 'Forget keys',
-  },
-  {
-    action: 'removeProviders',
-    title: 'Provider profiles',
-    text: 'Remove the provider setup itself, including labels, models, and saved keys.',
-    button: 'Remove providers',
-  },
+const cleanUpActions: readonly Exclude<CleanUpAction, 'deleteData'>[] = [
+  'clearHistory',
+  'clearDrafts',
+  'forgetKeys',
+  'removeProviders',
 ];
 
 /** The "Data" tab: what is stored, and every whole-workspace action. */
@@ -103,6 +86,8 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
   const [browserAiOpen, setBrowserAiOpen] = useState(false);
   const [choice, setChoice] = useState(initialChoice);
   const { sheet, step, close, later, show } = sheets;
+  const { language } = useLanguage();
+  const words = dataStrings.useTable();
   const importer = useImport({
     lists: currentLists,
     setBusy,
@@ -114,25 +99,25 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
     try {
       file = downloadJournalForAiFile(
         { scope: choice.scope, dateFrom: choice.dateFrom, dateTo: choice.dateTo },
-        { lists: { journals, entries } },
+        { lists: { journals, entries }, language },
       );
     } catch (error) {
       console.warn('Quenby could not prepare the Markdown file.', error);
       return;
     }
     setBrowserAiOpen(false);
-    const { status: outcomeStatus, outcome } = markdownOutcome(file);
-    setStatus(outcomeStatus);
+    const { outcome } = markdownOutcome(file, language);
+    setStatus(() => ownStatus((shown) => markdownOutcome(file, shown).status));
     refresh();
     later(() => show({ kind: 'outcome', request: outcome }));
   };
 
   return (
-    <div className="q-data" aria-busy={busy} lang="en">
+    <div className="q-data" aria-busy={busy}>
       <DataOverview
         summary={snapshot.summary}
         inventory={snapshot.inventory}
-        status={status}
+        status={status(language)}
         selected={selected}
         onSelect={select}
       />
@@ -141,10 +126,10 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
         <section className="q-data__put-back" aria-labelledby="q-data-put-back">
           <div>
             <h3 id="q-data-put-back" className="q-data__group-title">
-              {putBack.kind === 'import' ? 'Before the import' : 'Before the restore'}
+              {putBack.kind === 'import' ? words.putBack.importTitle : words.putBack.restoreTitle}
             </h3>
             <p className="q-data__group-text">
-              {putBackText(putBack.kind, putBack.finishedAt, putBack.until)}
+              {putBackText(putBack.kind, putBack.finishedAt, putBack.until, language)}
             </p>
           </div>
           <button
@@ -153,7 +138,7 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
             disabled={busy}
             onClick={() => askPutBack(putBack)}
           >
-            {putBackLabel(putBack.kind)}
+            {putBackLabel(putBack.kind, language)}
           </button>
         </section>
       )}
@@ -161,30 +146,30 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
       <section className="q-data__group" aria-labelledby="q-data-tools">
         <header className="q-data__group-head">
           <h3 id="q-data-tools" className="q-data__group-title">
-            Data tools
+            {words.tools.title}
           </h3>
-          <p className="q-data__group-text">Export, back up, and prepare for moving data.</p>
+          <p className="q-data__group-text">{words.tools.text}</p>
         </header>
         <div className="q-data__cards">
           <ActionCard
-            title="Browser AI Markdown"
-            text="Choose entries, then download a clean .md file. Private and AI-excluded entries stay out."
-            button="Prepare Markdown"
+            title={words.tools.markdownTitle}
+            text={words.tools.markdownText}
+            button={words.tools.markdownButton}
             disabled={busy || snapshot.summary.entryCount === 0 || !BrowserAiDialog}
             onPress={() => setBrowserAiOpen(true)}
           />
           <ActionCard
-            title="Backup and restore"
-            text="Make a backup, create an encrypted copy, or restore a previous Quenby backup."
-            button="Open"
+            title={words.tools.backupTitle}
+            text={words.tools.backupText}
+            button={words.tools.open}
             disabled={busy}
             onPress={() => setBackupOpen(true)}
           />
           <AutoBackupCard lists={lists} busy={busy} />
           <ActionCard
-            title="Import from another app"
-            text="Bring in a Day One export or Markdown and text files. You see a preview before anything is added."
-            button="Import…"
+            title={words.tools.importTitle}
+            text={words.tools.importText}
+            button={words.tools.importButton}
             disabled={busy}
             onPress={importer.start}
           />
@@ -194,21 +179,19 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
       <section className="q-data__group" aria-labelledby="q-data-clean">
         <header className="q-data__group-head">
           <h3 id="q-data-clean" className="q-data__group-title">
-            Clean up
+            {words.clean.title}
           </h3>
-          <p className="q-data__group-text">
-            Remove specific local traces without deleting everything.
-          </p>
+          <p className="q-data__group-text">{words.clean.text}</p>
         </header>
         <div className="q-data__cards">
-          {cleanUpCards.map((card) => (
+          {cleanUpActions.map((action) => (
             <ActionCard
-              key={card.action}
-              title={card.title}
-              text={card.text}
-              button={card.button}
+              key={action}
+              title={words.clean[action].title}
+              text={words.clean[action].text}
+              button={words.clean[action].button}
               disabled={busy}
-              onPress={() => askCleanUp(card.action)}
+              onPress={() => askCleanUp(action)}
             />
           ))}
         </div>
@@ -217,11 +200,9 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
       <section className="q-data__danger" aria-labelledby="q-data-delete">
         <div>
           <h3 id="q-data-delete" className="q-data__group-title">
-            Delete local data
+            {words.danger.title}
           </h3>
-          <p className="q-data__group-text">
-            Removes journal data, AI settings, chats, drafts, and cloud key material.
-          </p>
+          <p className="q-data__group-text">{words.danger.text}</p>
         </div>
         <button
           type="button"
@@ -229,7 +210,7 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
           disabled={busy}
           onClick={() => askCleanUp('deleteData')}
         >
-          Delete data
+          {words.danger.button}
         </button>
       </section>
 
@@ -239,7 +220,7 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
         type="file"
         accept=".json,application/json"
         hidden
-        aria-label="Quenby backup file"
+        aria-label={words.choosers.standard}
         onChange={onChooserChange('standard')}
       />
       <input
@@ -247,7 +228,7 @@ export function DataTab({ browserAiDialog: BrowserAiDialog }: DataTabProps) {
         type="file"
         accept=".json,application/json"
         hidden
-        aria-label="Encrypted Quenby backup file"
+        aria-label={words.choosers.encrypted}
         onChange={onChooserChange('encrypted')}
       />
 

@@ -1,6 +1,15 @@
 import { FileUp } from 'lucide-react';
 import { useRef } from 'react';
-import { Dialog } from '../../../ui';
+import { builtInJournals } from '../../../journal/built-in-journals';
+import { vocabularyIn } from '../../../journal/vocabulary-text';
+import {
+  Dialog,
+  formatNumber,
+  Sentence,
+  sentenceIn,
+  useLanguage,
+  type Language,
+} from '../../../ui';
 import {
   entriesText,
   filesFromDrop,
@@ -10,6 +19,7 @@ import {
   type ImportPreview,
 } from '../../../workspace/import';
 import { useFileDrop } from '../sheets/use-file-drop';
+import { dataStrings } from './strings';
 import type { ImportStage } from './use-import';
 import './import.css';
 
@@ -26,6 +36,13 @@ interface ImportSheetProps {
 
 const accepted = '.zip,.json,.md,.markdown,.txt';
 
+const everydayName = builtInJournals()[0]?.name;
+
+/** The journal every workspace starts with keeps its first name in English; it is shown in the interface language. */
+function journalShown(name: string, isNew: boolean, language: Language): string {
+  return !isNew && name === everydayName ? sentenceIn(language, name).text : name;
+}
+
 /** Bringing entries in from another app: choose, preview, then import. */
 export function ImportSheet({
   open,
@@ -37,14 +54,17 @@ export function ImportSheet({
   onConfirm,
 }: ImportSheetProps) {
   const chooser = useRef<HTMLInputElement>(null);
+  const { language } = useLanguage();
+  const { t } = dataStrings.useText();
+  const number = (value: number) => formatNumber(language, value);
   return (
     <Dialog
       open={open}
       onOpenChange={(next) => {
         if (!next) onClose();
       }}
-      title="Import from another app"
-      description="Bring in a Day One export (.zip or .json) or Markdown and text files. You see what will be added before anything is written."
+      title={t('import.title')}
+      description={t('import.description')}
       className="q-sheet--wide q-import"
     >
       <input
@@ -53,7 +73,7 @@ export function ImportSheet({
         multiple
         accept={accepted}
         hidden
-        aria-label="Files to import"
+        aria-label={t('import.filesLabel')}
         onChange={(event) => {
           const files = Array.from(event.target.files ?? []).map((file) => ({ file }));
           // Reset, so choosing the same files again still counts as a choice.
@@ -66,11 +86,11 @@ export function ImportSheet({
       )}
       {stage.kind === 'reading' && (
         <ProgressStep
-          label="Reading your files"
+          label={t('import.reading')}
           line={
             stage.total > 0
-              ? `Read ${stage.done.toLocaleString('en-US')} of ${stage.total.toLocaleString('en-US')} files.`
-              : 'Opening what you chose…'
+              ? t('import.readCount', { done: number(stage.done), total: number(stage.total) })
+              : t('import.opening')
           }
           done={stage.done}
           total={stage.total}
@@ -80,15 +100,15 @@ export function ImportSheet({
       {stage.kind === 'error' && (
         <div className="q-import__step">
           <p className="q-import__error" role="alert">
-            {stage.message}
+            <Sentence text={stage.message ?? t('import.failure')} />
           </p>
-          <p className="q-import__line">Nothing was imported.</p>
+          <p className="q-import__line">{t('import.nothingImported')}</p>
           <footer className="q-dialog__actions">
             <button type="button" className="q-button q-button--quiet" onClick={onClose}>
-              Cancel
+              {t('import.cancel')}
             </button>
             <button type="button" className="q-button q-button--primary" onClick={onAgain}>
-              Choose other files
+              {t('import.chooseOther')}
             </button>
           </footer>
         </div>
@@ -98,11 +118,16 @@ export function ImportSheet({
       )}
       {stage.kind === 'importing' && (
         <ProgressStep
-          label="Importing"
+          label={t('import.importing')}
           line={
             stage.progress.stage === 'pictures'
-              ? `Taking in pictures: ${stage.progress.done.toLocaleString('en-US')} of ${stage.progress.total.toLocaleString('en-US')}.`
-              : `Saving ${entriesText(stage.plan.preview.entryCount)} on this device…`
+              ? t('import.pictures', {
+                  done: number(stage.progress.done),
+                  total: number(stage.progress.total),
+                })
+              : t('import.saving', {
+                  entries: entriesText(stage.plan.preview.entryCount, language),
+                })
           }
           done={stage.progress.stage === 'pictures' ? stage.progress.done : 1}
           total={stage.progress.stage === 'pictures' ? stage.progress.total : 0}
@@ -122,6 +147,7 @@ function ChooseStep({
   onFiles(files: { file: File; path?: string }[]): void;
   onClose(): void;
 }) {
+  const { t } = dataStrings.useText();
   const { dragging, handlers } = useFileDrop((transfer) => {
     void filesFromDrop(transfer).then((files) => {
       if (files.length > 0) onFiles(files);
@@ -136,26 +162,26 @@ function ChooseStep({
         onClick={onBrowse}
       >
         <FileUp className="q-drop__icon" size={28} strokeWidth={1.5} aria-hidden="true" />
-        <span className="q-drop__title">{dragging ? 'Drop them here' : 'Choose files'}</span>
-        <span className="q-drop__line">
-          Or drop files or a folder here. Several at once is fine.
+        <span className="q-drop__title">
+          {dragging ? t('import.dropHere') : t('import.chooseFiles')}
         </span>
+        <span className="q-drop__line">{t('import.dropLine')}</span>
         <span className="q-drop__chip">.zip · .json · .md · .markdown · .txt</span>
       </button>
-      <section className="q-sheet__box" aria-label="Before importing">
-        <h3 className="q-sheet__box-title">Before importing</h3>
+      <section className="q-sheet__box" aria-label={t('import.beforeImporting')}>
+        <h3 className="q-sheet__box-title">{t('import.beforeImporting')}</h3>
         <ul className="q-sheet__list">
-          <li>Day One: export your journals as JSON and choose the .zip it makes.</li>
-          <li>Markdown: choose the files, a .zip of the folder, or drop the folder here.</li>
-          <li>Imported entries are added; nothing already here is replaced.</li>
+          <li>{t('import.hints.dayOne')}</li>
+          <li>{t('import.hints.markdown')}</li>
+          <li>{t('import.hints.added')}</li>
         </ul>
       </section>
       <footer className="q-dialog__actions">
         <button type="button" className="q-button q-button--quiet" onClick={onClose}>
-          Cancel
+          {t('import.cancel')}
         </button>
         <button type="button" className="q-button q-button--primary" onClick={onBrowse}>
-          Choose files
+          {t('import.chooseFiles')}
         </button>
       </footer>
     </div>
@@ -176,6 +202,7 @@ function ProgressStep({
   /** Absent once the step can no longer be stopped. */
   onCancel: (() => void) | undefined;
 }) {
+  const { t } = dataStrings.useText();
   return (
     <div className="q-import__step">
       {/* Without a total the bar runs without a figure. */}
@@ -194,7 +221,7 @@ function ProgressStep({
           disabled={!onCancel}
           onClick={onCancel}
         >
-          Cancel
+          {t('import.cancel')}
         </button>
       </footer>
     </div>
@@ -210,57 +237,68 @@ function PreviewStep({
   onCancel(): void;
   onConfirm(): void;
 }) {
-  const skipped = skipLines(preview.skips);
+  const { language } = useLanguage();
+  const { t, plural } = dataStrings.useText();
+  const number = (value: number) => formatNumber(language, value);
+  const skipped = skipLines(preview.skips, language);
+  const vocabulary = vocabularyIn(language);
+  const topicShown = new Map(preview.topics.map((topic) => [topic.label, vocabulary.topic(topic)]));
+  const newJournals = new Set(
+    preview.journals.filter((journal) => journal.isNew).map((journal) => journal.name),
+  );
   const range = preview.dateRange;
   return (
     <div className="q-import__step">
       <dl className="q-import__figures">
         <div>
-          <dt>Entries</dt>
-          <dd>{preview.entryCount.toLocaleString('en-US')}</dd>
+          <dt>{t('import.entries')}</dt>
+          <dd>{number(preview.entryCount)}</dd>
         </div>
         <div>
-          <dt>Pictures</dt>
-          <dd>{preview.pictureCount.toLocaleString('en-US')}</dd>
+          <dt>{t('import.pictureCount')}</dt>
+          <dd>{number(preview.pictureCount)}</dd>
         </div>
         <div>
-          <dt>Already here</dt>
-          <dd>{preview.alreadyHere.toLocaleString('en-US')}</dd>
+          <dt>{t('import.alreadyHere')}</dt>
+          <dd>{number(preview.alreadyHere)}</dd>
         </div>
       </dl>
       <p className="q-import__line">
         {range
           ? range.from.slice(0, 10) === range.to.slice(0, 10)
-            ? `Dated ${previewDate(range.from)}.`
-            : `From ${previewDate(range.from)} to ${previewDate(range.to)}.`
+            ? t('import.dated', { date: previewDate(range.from, language) })
+            : t('import.range', {
+                from: previewDate(range.from, language),
+                to: previewDate(range.to, language),
+              })
           : preview.alreadyHere > 0
-            ? 'Everything here was imported before. Nothing new to add.'
-            : 'Nothing in what you chose can be imported.'}
+            ? t('import.allBefore')
+            : t('import.nothing')}
       </p>
 
       <ChipGroup
         id="q-import-journals"
-        title="Journals"
+        title={t('import.journals')}
         chips={preview.journals.map((journal) => ({
           key: journal.name,
-          label: `${journal.name} · ${entriesText(journal.entryCount)}`,
+          label: `${journalShown(journal.name, journal.isNew, language)} · ${entriesText(journal.entryCount, language)}`,
           color: journal.color,
           isNew: journal.isNew,
         }))}
       />
       <ChipGroup
         id="q-import-topics"
-        title="Topics"
+        title={t('import.topics')}
         chips={preview.topics.map((topic) => ({
           key: topic.id,
-          label: topic.label,
+          label: vocabulary.topic(topic),
           isNew: topic.isNew,
         }))}
       />
 
       {skipped.length > 0 && (
-        <section className="q-sheet__box" aria-label="Left out">
-          <h3 className="q-sheet__box-title">Left out</h3>
+        <section className="q-sheet__box" aria-label={t('import.leftOut')}>
+          <h3 className="q-sheet__box-title">{t('import.leftOut')}</h3>
           <ul className="q-sheet__list">
             {skipped.map((line) => (
               <li key={line}>{line}</li>
@@ -273,15 +311,19 @@ function PreviewStep({
         <section className="q-import__group" aria-labelledby="q-import-samples">
           <h3 id="q-import-samples" className="q-sheet__box-title">
             {preview.samples.length === preview.entryCount
-              ? 'As they will look'
-              : `The first ${preview.samples.length} as they will look`}
+              ? t('import.allSamples')
+              : t('import.firstSamples', { count: number(preview.samples.length) })}
           </h3>
           <ol className="q-import__samples">
             {preview.samples.map((sample) => (
               <li key={sample.id} className="q-import__sample">
                 <div className="q-import__sample-head">
-                  <span className="q-import__sample-title">{sample.title || 'Untitled'}</span>
-                  <span className="q-import__sample-date">{previewDate(sample.date)}</span>
+                  <span className="q-import__sample-title">
+                    {sample.title || t('import.untitled')}
+                  </span>
+                  <span className="q-import__sample-date">
+                    {previewDate(sample.date, language)}
+                  </span>
                 </div>
                 <div className="q-import__sample-meta">
                   <span
@@ -289,10 +331,11 @@ function PreviewStep({
                     style={{ background: sample.color }}
                     aria-hidden="true"
                   />
-                  {sample.journal}
-                  {sample.topics.length > 0 && ` · ${sample.topics.join(', ')}`}
+                  {journalShown(sample.journal, newJournals.has(sample.journal), language)}
+                  {sample.topics.length > 0 &&
+                    ` · ${sample.topics.map((label) => topicShown.get(label) ?? label).join(', ')}`}
                   {sample.pictureCount > 0 &&
-                    ` · ${sample.pictureCount} ${sample.pictureCount === 1 ? 'picture' : 'pictures'}`}
+                    ` · ${plural('import.samplePictures', sample.pictureCount)}`}
                 </div>
                 {sample.excerpt && <p className="q-import__sample-text">{sample.excerpt}</p>}
               </li>
@@ -303,7 +346,7 @@ function PreviewStep({
 
       <footer className="q-dialog__actions">
         <button type="button" className="q-button q-button--quiet" onClick={onCancel}>
-          Cancel
+          {t('import.cancel')}
         </button>
         <button
           type="button"
@@ -311,7 +354,7 @@ function PreviewStep({
           disabled={preview.entryCount === 0}
           onClick={onConfirm}
         >
-          {importButtonText(preview.entryCount)}
+          {importButtonText(preview.entryCount, language)}
         </button>
       </footer>
     </div>
@@ -328,6 +371,7 @@ function ChipGroup({
   title: string;
   chips: { key: string; label: string; color?: string; isNew: boolean }[];
 }) {
+  const { t } = dataStrings.useText();
   if (chips.length === 0) return null;
   return (
     <section className="q-import__group" aria-labelledby={id}>
@@ -345,7 +389,7 @@ function ChipGroup({
               />
             )}
             {chip.label}
-            {chip.isNew && <span className="q-import__new">new</span>}
+            {chip.isNew && <span className="q-import__new">{t('import.isNew')}</span>}
           </li>
         ))}
       </ul>

@@ -1,57 +1,53 @@
-// The Data tab's fixed texts and the few that are built from counts. No React here.
+// The Data tab's texts that are built from counts, kinds and dates, in the interface language.
+// No React here.
 
-import type { StorageSummary, StoredItem, StoredItemsInventory } from '../../../ai/data-tools';
+import {
+  changedSentence,
+  CleanUpRefusal,
+  type StorageSummary,
+  type StoredItem,
+  type StoredItemsInventory,
+} from '../../../ai/data-tools';
+import { formatDate, sentenceIn, type Language, type ShownSentence } from '../../../ui';
 import type {
   ConfirmationRequest,
   DropZoneRequest,
   OutcomeRequest,
 } from '../sheets/sheet-requests';
+import { dataStrings } from './strings';
 
-export const initialDataStatus = 'Only the text you approve is used for AI.';
-export const fallbackActionError = 'That action could not be completed.';
+const text = dataStrings.textIn;
+const table = dataStrings.tableIn;
+
 export const forgetKeysWarning = 'Quenby could not finish forgetting cloud keys yet.';
 
 export type MetricId = 'entries' | 'journals' | 'ai' | 'providers';
 
 export interface MetricTile {
   id: MetricId;
-  label: string;
-  description: string;
-  emptyText: string;
   value(summary: StorageSummary): number;
   items(inventory: StoredItemsInventory): StoredItem[];
 }
 
+/** The four counts; their words are the table's `metrics.<id>`. */
 export const metricTiles: readonly MetricTile[] = [
   {
     id: 'entries',
-    label: 'Entries',
-    description: 'Saved journal entries in this workspace.',
-    emptyText: 'No journal entries are stored yet.',
     value: (summary) => summary.entryCount,
     items: (inventory) => inventory.entries,
   },
   {
     id: 'journals',
-    label: 'Journals',
-    description: 'Collections that organize your entries.',
-    emptyText: 'No journals are stored yet.',
     value: (summary) => summary.journalCount,
     items: (inventory) => inventory.journals,
   },
   {
     id: 'ai',
-    label: 'AI traces',
-    description: 'AI request records and saved chats.',
-    emptyText: 'No AI traces are stored yet.',
     value: (summary) => summary.aiRequestCount + summary.aiChatSessionCount,
     items: (inventory) => [...inventory.aiRequests, ...inventory.chatSessions],
   },
   {
     id: 'providers',
-    label: 'Providers',
-    description: 'Local and cloud AI provider profiles.',
-    emptyText: 'No AI provider profiles are saved.',
     value: (summary) => summary.localProviderCount + summary.cloudProviderCount,
     items: (inventory) => inventory.providers,
   },
@@ -61,8 +57,8 @@ export const metricTiles: readonly MetricTile[] = [
 export const shownItemLimit = 4;
 
 /** The line under a detail panel's items when more are stored than it lists. */
-export function moreItemsLine(rest: number): string {
-  return `${rest} more ${rest === 1 ? 'item is' : 'items are'} stored locally.`;
+export function moreItemsLine(rest: number, language: Language): string {
+  return text(language).plural('moreItems', rest);
 }
 
 type Confirmation = Omit<ConfirmationRequest, 'onConfirm'>;
@@ -72,233 +68,111 @@ export type CleanUpAction =
 
 export type RestoreKind = 'standard' | 'encrypted';
 
-const restoreItems = [
-  'Entries and journals',
-  'AI settings and provider profiles',
-  'Saved chats',
-  'Drafts',
-] as const;
-
-export const confirmations: Readonly<Record<CleanUpAction | RestoreKind, Confirmation>> = {
-  clearHistory: {
-    title: 'Clear AI history?',
-    body: 'This removes local AI activity records.',
-    items: ['AI request history', 'Saved AI chat sessions'],
-    note: 'Your journal entries and provider settings stay here.',
-    confirmLabel: 'Clear AI history',
-    destructive: false,
-  },
-  clearDrafts: {
-    title: 'Clear saved drafts?',
-    body: 'This removes unfinished writing saved locally.',
-    items: ['Unsaved entry drafts'],
-    note: 'Published journal entries stay here.',
-    confirmLabel: 'Clear drafts',
-    destructive: false,
-  },
-  forgetKeys: {
-    title: 'Forget provider keys?',
-    body: 'This removes only the secret cloud API keys saved on this device.',
-    items: [
-      'Saved cloud API keys are forgotten',
-      'Provider profiles stay visible',
-      'Model choices and labels stay visible',
-    ],
-    note: 'Use this when you want to keep the setup but require a fresh key before cloud AI can be used again.',
-    confirmLabel: 'Forget keys',
-    destructive: false,
-  },
-  removeProviders: {
-    title: 'Remove AI provider profiles?',
-    body: 'This removes the saved AI provider setup, not just the secret keys.',
-    items: [
-      'Local provider profiles',
-      'Cloud provider profiles',
-      'Provider labels and selected models',
-      'Saved cloud key material',
-    ],
-    note: 'Use this when you want Quenby to forget the provider setup entirely. AI helpers using those providers will be disconnected.',
-    confirmLabel: 'Remove providers',
-    destructive: true,
-  },
-  deleteData: {
-    title: 'Delete local data?',
-    body: 'This removes the journal data stored in this workspace.',
-    items: [
-      'Entries and journals',
-      'AI settings and provider profiles',
-      'AI request history and saved chats',
-      'Drafts',
-      'Saved cloud key material',
-    ],
-    note: 'Theme and app preferences stay unless you reset them separately.',
-    confirmLabel: 'Delete local data',
-    destructive: true,
-  },
-  standard: {
-    title: 'Restore this backup?',
-    body: 'This replaces the local data in this workspace.',
-    items: restoreItems,
-    note: 'Cloud API keys from the backup are not restored.',
-    confirmLabel: 'Restore backup',
-    destructive: true,
-  },
-  encrypted: {
-    title: 'Restore this encrypted backup?',
-    body: 'This replaces the local data in this workspace.',
-    items: restoreItems,
-    note: 'The backup can only be restored if the passphrase is correct.',
-    confirmLabel: 'Restore encrypted backup',
-    destructive: true,
-  },
+const destructive: Readonly<Record<CleanUpAction | RestoreKind | 'putBack', boolean>> = {
+  clearHistory: false,
+  clearDrafts: false,
+  forgetKeys: false,
+  removeProviders: true,
+  deleteData: true,
+  standard: true,
+  encrypted: true,
+  putBack: true,
 };
 
-/** The status line after each action ends well. */
-export const successStatus: Readonly<
-  Record<CleanUpAction | RestoreKind | 'encryptedBackup', string>
-> = {
-  clearHistory: 'AI history cleared.',
-  clearDrafts: 'Drafts cleared.',
-  forgetKeys: 'Cloud keys forgotten.',
-  removeProviders: 'Provider profiles removed.',
-  deleteData: 'Local data deleted.',
-  standard: 'Backup restored.',
-  encrypted: 'Encrypted backup restored.',
-  encryptedBackup: 'Encrypted backup prepared.',
-};
-
-export const outcomes: Readonly<Record<CleanUpAction | RestoreKind, OutcomeRequest>> = {
-  clearHistory: {
-    title: 'AI history cleared',
-    body: 'Local AI request records and saved AI chats were removed.',
-    items: ['Journal entries were left alone.', 'Provider profiles and keys were left alone.'],
-  },
-  clearDrafts: {
-    title: 'Drafts cleared',
-    body: 'Unfinished local entry drafts were removed.',
-    items: ['Saved journal entries were left alone.'],
-  },
-  forgetKeys: {
-    title: 'Cloud keys forgotten',
-    body: 'Saved cloud API key material was removed from this device.',
-    items: ['Provider profiles stay visible, but will need a key again.'],
-  },
-  removeProviders: {
-    title: 'Provider profiles removed',
-    body: 'Local and cloud AI provider setup was removed from this workspace.',
-    items: [
-      'Saved cloud key material was forgotten.',
-      'AI helpers using those providers were disconnected.',
-    ],
-  },
-  deleteData: {
-    title: 'Local data deleted',
-    body: 'This workspace has been cleared on this device.',
-    items: [
-      'Journal entries and custom journals were removed.',
-      'AI history, saved chats, drafts, and provider setup were removed.',
-      'Theme and interface preferences were left alone.',
-    ],
-  },
-  standard: {
-    title: 'Backup restored',
-    body: 'Your local workspace has been replaced with the backup you chose.',
-  },
-  encrypted: {
-    title: 'Encrypted backup restored',
-    body: 'Your local workspace has been replaced with the encrypted backup you chose.',
-  },
-};
-
-/** The restore's outcome sheet, with a line for entries that had to take a new id. */
-export function restoreOutcome(kind: RestoreKind, renamedEntries: number): OutcomeRequest {
-  if (renamedEntries === 0) return outcomes[kind];
-  const one = renamedEntries === 1;
+/** The question before a clean-up, a restore or putting the earlier workspace back. */
+export function confirmation(
+  action: CleanUpAction | RestoreKind | 'putBack',
+  language: Language,
+): Confirmation {
+  const words = table(language);
+  const asked = words.confirm[action];
   return {
-    ...outcomes[kind],
-    items: [
-      `${renamedEntries} ${one ? 'entry' : 'entries'} in the file shared an id with an earlier entry and ${one ? 'was' : 'were'} kept under a new id.`,
-    ],
+    title: asked.title,
+    body: asked.body,
+    // A restore and a put-back replace the same four parts of the workspace.
+    items: Object.values('items' in asked ? asked.items : words.restoreItems),
+    note: asked.note,
+    confirmLabel: asked.button,
+    destructive: destructive[action],
   };
 }
 
+/** The status line after an action ends well. */
+export function successStatus(
+  action: CleanUpAction | RestoreKind | 'encryptedBackup' | 'putBack',
+  language: Language,
+): string {
+  return table(language).done[action];
+}
+
+/** What an action changed, for its outcome sheet. */
+export function outcome(
+  action: CleanUpAction | RestoreKind | 'putBack',
+  language: Language,
+): OutcomeRequest {
+  const said = table(language).outcome[action];
+  return 'items' in said
+    ? { title: said.title, body: said.body, items: Object.values(said.items) }
+    : { title: said.title, body: said.body };
+}
+
+/** The restore's outcome sheet, with a line for entries that had to take a new id. */
+export function restoreOutcome(
+  kind: RestoreKind,
+  renamedEntries: number,
+  language: Language,
+): OutcomeRequest {
+  const restored = outcome(kind, language);
+  if (renamedEntries === 0) return restored;
+  return { ...restored, items: [text(language).plural('outcome.renamed', renamedEntries)] };
+}
+
+type PutBackKind = 'restore' | 'import' | 'putBack';
+
 /** What the workspace from before a restore (or an import) is called. */
-export function putBackLabel(kind: 'restore' | 'import' | 'putBack'): string {
-  return `Put back the workspace from before the ${kind === 'import' ? 'import' : 'restore'}`;
+export function putBackLabel(kind: PutBackKind, language: Language): string {
+  return text(language).t(kind === 'import' ? 'putBack.importButton' : 'putBack.restoreButton');
 }
 
 /** The line beside the put-back button: when the change was made, and until when it can be undone. */
 export function putBackText(
-  kind: 'restore' | 'import' | 'putBack',
+  kind: PutBackKind,
   finishedAt: string,
   until: Date,
-  locale?: string,
+  language: Language,
 ): string {
   const date = (value: Date) =>
-    value.toLocaleDateString(locale, { month: 'short', day: 'numeric', year: 'numeric' });
-  const change = kind === 'import' ? 'import' : 'restore';
-  return `Quenby kept the workspace you had before the ${change} of ${date(new Date(finishedAt))}. You can put it back until ${date(until)}.`;
+    formatDate(language, value, { month: 'short', day: 'numeric', year: 'numeric' });
+  return text(language).t(kind === 'import' ? 'putBack.importText' : 'putBack.restoreText', {
+    date: date(new Date(finishedAt)),
+    until: date(until),
+  });
 }
-
-export const putBackConfirmation: Confirmation = {
-  title: 'Put back the earlier workspace?',
-  body: 'This replaces the local data with the workspace you had before.',
-  items: restoreItems,
-  note: 'Cloud API keys are not part of either workspace.',
-  confirmLabel: 'Put back',
-  destructive: true,
-};
-
-export const putBackStatus = 'The earlier workspace is back.';
-
-export const putBackOutcome: OutcomeRequest = {
-  title: 'Earlier workspace put back',
-  body: 'Your local workspace is the one you had before again.',
-};
 
 type DropZone = Omit<DropZoneRequest, 'onBrowse' | 'onFiles'>;
 
-export const dropZones: Readonly<Record<RestoreKind, DropZone>> = {
-  standard: {
-    title: 'Restore a backup',
-    body: 'Choose or drop a Quenby backup file. Quenby will show one more confirmation before replacing anything.',
-    actionLabel: 'Choose backup',
-    acceptLabel: 'Quenby export .json',
+export function dropZone(kind: RestoreKind, language: Language): DropZone {
+  const zone = table(language).dropZones[kind];
+  return {
+    title: zone.title,
+    body: zone.body,
+    actionLabel: zone.action,
+    acceptLabel: zone.accept,
     destructive: true,
-    hints: [
-      'This uses a backup created from Quenby.',
-      'Your current workspace is not replaced until you confirm.',
-      'Cloud API keys from backups are never restored.',
-    ],
-  },
-  encrypted: {
-    title: 'Restore encrypted backup',
-    body: 'Choose or drop an encrypted Quenby backup. You will enter the passphrase next.',
-    actionLabel: 'Choose encrypted backup',
-    acceptLabel: 'Encrypted Quenby export .json',
-    destructive: true,
-    hints: [
-      'The file cannot be read without its passphrase.',
-      'Quenby will ask before replacing this workspace.',
-      'Use the passphrase created with the backup.',
-    ],
-  },
-};
+    hints: Object.values(zone.hints),
+  };
+}
 
-export const passphraseRequests = {
-  createBackup: {
-    title: 'Create encrypted backup',
-    body: 'Choose a passphrase for this backup. Quenby cannot restore the file without it.',
-    label: 'Backup passphrase',
-    actionLabel: 'Download encrypted backup',
-  },
-  restoreBackup: {
-    title: 'Restore encrypted backup',
-    body: 'Enter the passphrase used when this backup was created.',
-    label: 'Backup passphrase',
-    actionLabel: 'Continue',
-  },
-} as const;
+export function passphraseRequest(kind: 'createBackup' | 'restoreBackup', language: Language) {
+  const words = table(language);
+  const create = kind === 'createBackup';
+  return {
+    title: create ? words.passphrase.createTitle : words.passphrase.restoreTitle,
+    body: create ? words.passphrase.createBody : words.passphrase.restoreBody,
+    label: '',
+    actionLabel: create ? words.passphrase.createAction : words.passphrase.restoreAction,
+  };
+}
 
 /** What the browser-AI file builder reports back. */
 export interface MarkdownOutcomeCounts {
@@ -310,28 +184,53 @@ export interface MarkdownOutcomeCounts {
 }
 
 /** The status line and outcome sheet once the Markdown file was downloaded. */
-export function markdownOutcome(file: MarkdownOutcomeCounts): {
-  status: string;
-  outcome: OutcomeRequest;
-} {
+export function markdownOutcome(
+  file: MarkdownOutcomeCounts,
+  language: Language,
+): { status: string; outcome: OutcomeRequest } {
+  const { t, plural } = text(language);
   const found = file.includedCount > 0;
-  const left = file.excludedCount;
   return {
-    status: found
-      ? `Markdown prepared: ${file.fileName}`
-      : 'No eligible entries matched that export.',
+    status: found ? t('markdown.prepared', { file: file.fileName }) : t('markdown.noneStatus'),
     outcome: {
-      title: found ? 'Markdown ready' : 'No entries found',
-      body: found
-        ? 'Quenby downloaded a journal-context file you can review before pasting or uploading to another AI.'
-        : 'Try a wider date range, or check whether entries are private or excluded from AI.',
+      title: t(found ? 'markdown.readyTitle' : 'markdown.noneTitle'),
+      body: t(found ? 'markdown.readyBody' : 'markdown.noneBody'),
       items: [
-        `${file.includedCount} ${file.includedCount === 1 ? 'entry' : 'entries'} included`,
-        `${left} private, locked, or AI-excluded ${left === 1 ? 'entry was' : 'entries were'} left out`,
-        file.shortenedCount + file.skippedForBudgetCount > 0
-          ? 'Some text was shortened to keep the file compact.'
-          : 'Nothing was sent by Quenby.',
+        plural('markdown.included', file.includedCount),
+        plural('markdown.leftOut', file.excludedCount),
+        t(
+          file.shortenedCount + file.skippedForBudgetCount > 0
+            ? 'markdown.shortened'
+            : 'markdown.nothingSent',
+        ),
       ],
     },
+  };
+}
+
+/** The tab's status line, said in whatever language the tab is shown in. */
+export type StatusLine = (language: Language) => readonly ShownSentence[];
+
+/** A status line of the tab's own words. */
+export function ownStatus(say: (language: Language) => string): StatusLine {
+  return (language) => [{ text: say(language), lang: language }];
+}
+
+export const initialStatus: StatusLine = ownStatus((language) => text(language).t('initialStatus'));
+
+/**
+ * The status line of an action that failed: the sentence it failed with, in the interface
+ * language when the tables know it; a refused clean-up adds what did change in the tab's words.
+ */
+export function failureStatus(error: unknown): StatusLine {
+  return (language) => {
+    if (error instanceof CleanUpRefusal) {
+      return [
+        sentenceIn(language, error.reason),
+        { text: changedSentence(error.removed, language), lang: language },
+      ];
+    }
+    if (error instanceof Error && error.message) return [sentenceIn(language, error.message)];
+    return [{ text: text(language).t('actionFailed'), lang: language }];
   };
 }

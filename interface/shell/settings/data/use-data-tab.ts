@@ -30,24 +30,25 @@ import { importedText, outcomeItems, type ImportOutcome } from '../../../workspa
 import { useTheme } from '../../theme';
 import type { OutcomeRequest } from '../sheets/sheet-requests';
 import { useSheetSteps } from '../sheets/use-sheet-steps';
+import { useLanguage, type Language } from '../../../ui';
 import {
-  confirmations,
-  dropZones,
-  fallbackActionError,
+  confirmation,
+  dropZone,
+  failureStatus,
   forgetKeysWarning,
-  initialDataStatus,
-  outcomes,
-  passphraseRequests,
-  putBackConfirmation,
-  putBackOutcome,
-  putBackStatus,
+  initialStatus,
+  outcome as outcomeOf,
+  ownStatus,
+  passphraseRequest,
   restoreOutcome,
   shownItemLimit,
   successStatus,
   type CleanUpAction,
   type MetricId,
   type RestoreKind,
+  type StatusLine,
 } from './data-texts';
+import { dataStrings } from './strings';
 
 export interface DataSnapshot {
   summary: StorageSummary;
@@ -72,11 +73,15 @@ const emptyInventory: StoredItemsInventory = {
  * What storage holds now, with the journal store's lists standing in for the journals and
  * entries. A read that fails shows nothing rather than stopping the tab.
  */
-export function readSnapshot(lists: WorkspaceLists, _read?: number): DataSnapshot {
+export function readSnapshot(
+  lists: WorkspaceLists,
+  language: Language,
+  _read?: number,
+): DataSnapshot {
   try {
     return {
       summary: storageSummary(new Date(), lists),
-      inventory: storedItemsInventory({ limit: shownItemLimit, lists }),
+      inventory: storedItemsInventory({ limit: shownItemLimit, lists, language }),
       putBack: putBackOffer(),
     };
   } catch (error) {
@@ -108,15 +113,16 @@ export function useDataTab() {
   const prefs = useAiPrefs();
   const { followStored } = useTheme();
   const sheets = useSheetSteps();
+  const { language } = useLanguage();
   const lists = useMemo<WorkspaceLists>(
     () => ({ journals: journals.journals, entries: journals.entries }),
     [journals.journals, journals.entries],
   );
   // Read again whenever the journal store changes, and after every action.
   const [reads, setReads] = useState(0);
-  const snapshot = useMemo(() => readSnapshot(lists, reads), [lists, reads]);
+  const snapshot = useMemo(() => readSnapshot(lists, language, reads), [lists, language, reads]);
   const [selected, setSelected] = useState<MetricId | null>(null);
-  const [status, setStatus] = useState(initialDataStatus);
+  const [status, setStatus] = useState<StatusLine>(() => initialStatus);
   const [busy, setBusy] = useState(false);
   const [backupOpen, setBackupOpen] = useState(false);
   const standardChooser = useRef<HTMLInputElement>(null);
@@ -132,7 +138,7 @@ export function useDataTab() {
   }, [prefs, journals]);
 
   const run = useCallback(
-    async (doneText: string, action: Action) => {
+    async (doneText: StatusLine, action: Action) => {
       setBusy(true);
       await afterNextPaint();
       let outcome: OutcomeRequest | void = undefined;
@@ -142,13 +148,13 @@ export function useDataTab() {
         outcome = await action();
       } catch (error) {
         ok = false;
-        text = error instanceof Error && error.message ? error.message : fallbackActionError;
+        text = failureStatus(error);
       }
       // Each in a task of its own: a long journal makes every one of them a large piece of work.
       await nextTask();
       reloadStores();
       await nextTask();
-      setStatus(text);
+      setStatus(() => text);
       refresh();
       setBusy(false);
       if (ok && outcome) sheets.show({ kind: 'outcome', request: outcome });
@@ -169,36 +175,39 @@ export function useDataTab() {
       await nextTask();
       reloadStores();
       await nextTask();
-      const text = importedText(outcome.added);
-      setStatus(text);
+      setStatus(() => ownStatus((shown) => importedText(outcome.added, shown)));
       refresh();
       sheets.later(() =>
         sheets.show({
           kind: 'outcome',
-          request: { title: 'Import finished', body: text, items: outcomeItems(outcome) },
+          request: {
+            title: dataStrings.textIn(language).t('outcome.importTitle'),
+            body: importedText(outcome.added, language),
+            items: outcomeItems(outcome, language),
+          },
         }),
       );
     },
-    [reloadStores, refresh, sheets],
+    [reloadStores, refresh, sheets, language],
   );
 
   // Every clean-up says it is done only once the vault has confirmed every key it touched.
   const cleanUpSteps: Record<CleanUpAction, Action> = {
     clearHistory: async () => {
       await clearAiHistoryConfirmed();
-      return outcomes.clearHistory;
+      return outcomeOf('clearHistory', language);
     },
     clearDrafts: async () => {
       await clearDrafts();
-      return outcomes.clearDrafts;
+      return outcomeOf('clearDrafts', language);
     },
     forgetKeys: async () => {
       await forgetCloudKeys();
-      return outcomes.forgetKeys;
+      return outcomeOf('forgetKeys', language);
     },
     removeProviders: async () => {
       await removeProviderProfiles({ local: true, cloud: true });
-      return outcomes.removeProviders;
+      return outcomeOf('removeProviders', language);
     },
     deleteData: async () => {
       // Read before anything is removed. The keys go once the vault has confirmed the rest, so a
@@ -206,7 +215,7 @@ export function useDataTab() {
       const ids = storedCloudProviderIds();
       await deleteLocalDataConfirmed({ includePreferences: false });
       forgetCloudKeys(ids).catch((error: unknown) => console.warn(forgetKeysWarning, error));
-      return outcomes.deleteData;
+      return outcomeOf('deleteData', language);
     },
   };
 
@@ -214,28 +223,35 @@ export function useDataTab() {
     sheets.show({
       kind: 'confirmation',
       request: {
-        ...confirmations[action],
-        onConfirm: () => void run(successStatus[action], cleanUpSteps[action]),
+        ...confirmation(action, language),
+        onConfirm: () =>
+          void run(
+            ownStatus((shown) => successStatus(action, shown)),
+            cleanUpSteps[action],
+          ),
       },
     });
 
   const restore = (checked: CheckedBackup, passphrase?: string) =>
-    run(successStatus[checked.kind], async () => {
-      try {
-        const { renamedEntries } = await restoreCheckedBackup(checked, passphrase);
-        return restoreOutcome(checked.kind, renamedEntries);
-      } finally {
-        // A restore that was put back leaves the theme as it was; one that went through may
-        // have brought its own, or none.
-        followStored();
-      }
-    });
+    run(
+      ownStatus((shown) => successStatus(checked.kind, shown)),
+      async () => {
+        try {
+          const { renamedEntries } = await restoreCheckedBackup(checked, passphrase);
+          return restoreOutcome(checked.kind, renamedEntries, language);
+        } finally {
+          // A restore that was put back leaves the theme as it was; one that went through may
+          // have brought its own, or none.
+          followStored();
+        }
+      },
+    );
 
   const confirmRestore = (checked: CheckedBackup, passphrase?: string) =>
     sheets.show({
       kind: 'confirmation',
       request: {
-        ...confirmations[checked.kind],
+        ...confirmation(checked.kind, language),
         onConfirm: () => void restore(checked, passphrase),
       },
     });
@@ -251,7 +267,7 @@ export function useDataTab() {
       checkRestoreSize(file, kind);
       checked = await checkBackupFile(file, kind);
     } catch (error) {
-      setStatus(error instanceof Error && error.message ? error.message : fallbackActionError);
+      setStatus(() => failureStatus(error));
       return;
     } finally {
       setBusy(false);
@@ -263,7 +279,7 @@ export function useDataTab() {
     sheets.show({
       kind: 'passphrase',
       request: {
-        ...passphraseRequests.restoreBackup,
+        ...passphraseRequest('restoreBackup', language),
         onSubmit: (passphrase) => confirmRestore(checked, passphrase),
       },
     });
@@ -273,16 +289,19 @@ export function useDataTab() {
     sheets.show({
       kind: 'confirmation',
       request: {
-        ...putBackConfirmation,
+        ...confirmation('putBack', language),
         onConfirm: () =>
-          void run(putBackStatus, async () => {
-            try {
-              await putBackWorkspace(offer.id);
-              return putBackOutcome;
-            } finally {
-              followStored();
-            }
-          }),
+          void run(
+            ownStatus((shown) => successStatus('putBack', shown)),
+            async () => {
+              try {
+                await putBackWorkspace(offer.id);
+                return outcomeOf('putBack', language);
+              } finally {
+                followStored();
+              }
+            },
+          ),
       },
     });
 
@@ -293,7 +312,7 @@ export function useDataTab() {
     sheets.show({
       kind: 'dropZone',
       request: {
-        ...dropZones[kind],
+        ...dropZone(kind, language),
         onBrowse: () => chooser(kind)?.click(),
         // Only the first file of a drop counts.
         onFiles: (files) => {
@@ -316,7 +335,11 @@ export function useDataTab() {
     setBusy(true);
     try {
       const file = await downloadDataExport({}, new Date(), lists);
-      setStatus(`Export prepared: ${file.filename}`);
+      setStatus(() =>
+        ownStatus((shown) =>
+          dataStrings.textIn(shown).t('exportPrepared', { file: file.filename }),
+        ),
+      );
       refresh();
     } catch (error) {
       console.warn('Quenby could not prepare the export.', error);
@@ -329,11 +352,14 @@ export function useDataTab() {
     sheets.show({
       kind: 'passphrase',
       request: {
-        ...passphraseRequests.createBackup,
+        ...passphraseRequest('createBackup', language),
         onSubmit: (passphrase) =>
-          void run(successStatus.encryptedBackup, async () => {
-            await downloadEncryptedBackup(passphrase, {}, new Date(), lists);
-          }),
+          void run(
+            ownStatus((shown) => successStatus('encryptedBackup', shown)),
+            async () => {
+              await downloadEncryptedBackup(passphrase, {}, new Date(), lists);
+            },
+          ),
       },
     });
 

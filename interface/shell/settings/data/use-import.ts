@@ -18,7 +18,8 @@ import {
 export type ImportStage =
   | { kind: 'choose' }
   | { kind: 'reading'; done: number; total: number }
-  | { kind: 'error'; message: string }
+  /** The English sentence it stopped with; none when it gave no sentence of its own. */
+  | { kind: 'error'; message: string | null }
   | { kind: 'preview'; plan: ImportPlan }
   | { kind: 'importing'; plan: ImportPlan; progress: ImportProgress };
 
@@ -29,7 +30,9 @@ interface ImportHookOptions {
   onImported(outcome: ImportOutcome): void;
 }
 
-const failureText = 'Quenby could not read what you chose.';
+function sentenceOf(error: unknown): string | null {
+  return error instanceof Error && error.message ? error.message : null;
+}
 
 export function useImport({ lists, setBusy, onImported }: ImportHookOptions) {
   const [open, setOpen] = useState(false);
@@ -61,7 +64,7 @@ export function useImport({ lists, setBusy, onImported }: ImportHookOptions) {
       } catch (error) {
         if (cancelled() || error instanceof ImportCancelled) return;
         console.warn('Quenby could not read the files to import.', error);
-        setStage({ kind: 'error', message: error instanceof Error ? error.message : failureText });
+        setStage({ kind: 'error', message: sentenceOf(error) });
       }
     },
     [lists],
@@ -88,7 +91,7 @@ export function useImport({ lists, setBusy, onImported }: ImportHookOptions) {
         onImported(outcome);
       } catch (error) {
         if (error instanceof ImportCancelled) return;
-        setStage({ kind: 'error', message: error instanceof Error ? error.message : failureText });
+        setStage({ kind: 'error', message: sentenceOf(error) });
       } finally {
         pictures.close();
         setBusy(false);

@@ -1,5 +1,6 @@
 import { AlertDialog } from '../../../ui';
 import type { ConfirmationRequest } from './sheet-requests';
+import { sheetStrings } from './strings';
 import './sheets.css';
 
 interface ConfirmationSheetProps {
@@ -11,16 +12,16 @@ interface ConfirmationSheetProps {
 
 /** Asks before a clean-up, a deletion or a restore; focus starts on "Cancel". */
 export function ConfirmationSheet({ request, onClose, onConfirm }: ConfirmationSheetProps) {
+  const { t } = sheetStrings.useText();
   return (
     <AlertDialog
-      lang="en"
       open={request !== null}
       onOpenChange={(open) => {
         if (!open) onClose();
       }}
       title={request?.title ?? ''}
       description={request?.body ?? ''}
-      cancelLabel="Cancel"
+      cancelLabel={t('cancel')}
       actionLabel={request?.confirmLabel ?? ''}
       destructive={request?.destructive ?? false}
       onAction={() => {
@@ -28,8 +29,8 @@ export function ConfirmationSheet({ request, onClose, onConfirm }: ConfirmationS
       }}
     >
       {request && (
-        <section className="q-sheet__box" aria-label="This affects">
-          <h3 className="q-sheet__box-title">This affects</h3>
+        <section className="q-sheet__box" aria-label={t('affects')}>
+          <h3 className="q-sheet__box-title">{t('affects')}</h3>
           <ul className="q-sheet__list">
             {request.items.map((item) => (
               <li key={item}>{item}</li>

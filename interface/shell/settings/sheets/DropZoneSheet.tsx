@@ -1,6 +1,7 @@
 import { FileUp } from 'lucide-react';
 import { Dialog, DialogClose } from '../../../ui';
 import type { DropZoneRequest } from './sheet-requests';
+import { sheetStrings } from './strings';
 import { useFileDrop } from './use-file-drop';
 import './sheets.css';
 
@@ -11,6 +12,7 @@ interface DropZoneSheetProps {
 
 /** Takes one backup file, dropped or chosen. */
 export function DropZoneSheet({ request, onClose }: DropZoneSheetProps) {
+  const { t } = sheetStrings.useText();
   const { dragging, handlers, reset } = useFileDrop((transfer) => {
     const files = Array.from(transfer?.files ?? []);
     if (files.length > 0) request?.onFiles(files);
@@ -18,7 +20,6 @@ export function DropZoneSheet({ request, onClose }: DropZoneSheetProps) {
   const action = request?.destructive ? 'q-button--destructive' : 'q-button--primary';
   return (
     <Dialog
-      lang="en"
       open={request !== null}
       onOpenChange={(open) => {
         if (!open) {
@@ -39,14 +40,12 @@ export function DropZoneSheet({ request, onClose }: DropZoneSheetProps) {
             onClick={request.onBrowse}
           >
             <FileUp className="q-drop__icon" size={28} strokeWidth={1.5} aria-hidden="true" />
-            <span className="q-drop__title">
-              {dragging ? 'Drop them here' : request.actionLabel}
-            </span>
-            <span className="q-drop__line">Drop one file here.</span>
+            <span className="q-drop__title">{dragging ? t('dropHere') : request.actionLabel}</span>
+            <span className="q-drop__line">{t('dropOne')}</span>
             <span className="q-drop__chip">{request.acceptLabel}</span>
           </button>
-          <section className="q-sheet__box" aria-label="Before importing">
-            <h3 className="q-sheet__box-title">Before importing</h3>
+          <section className="q-sheet__box" aria-label={t('beforeImporting')}>
+            <h3 className="q-sheet__box-title">{t('beforeImporting')}</h3>
             <ul className="q-sheet__list">
               {request.hints.map((hint) => (
                 <li key={hint}>{hint}</li>
@@ -56,7 +55,7 @@ export function DropZoneSheet({ request, onClose }: DropZoneSheetProps) {
           <footer className="q-dialog__actions">
             <DialogClose>
               <button type="button" className="q-button q-button--quiet">
-                Cancel
+                {t('cancel')}
               </button>
             </DialogClose>
             <button type="button" className={`q-button ${action}`} onClick={request.onBrowse}>

@@ -1,5 +1,6 @@
 import { Dialog, DialogClose } from '../../../ui';
 import type { OutcomeRequest } from './sheet-requests';
+import { sheetStrings } from './strings';
 import './sheets.css';
 
 interface OutcomeSheetProps {
@@ -9,9 +10,9 @@ interface OutcomeSheetProps {
 
 /** Says what an action changed. */
 export function OutcomeSheet({ request, onClose }: OutcomeSheetProps) {
+  const { t } = sheetStrings.useText();
   return (
     <Dialog
-      lang="en"
       open={request !== null}
       onOpenChange={(open) => {
         if (!open) onClose();
@@ -20,8 +21,8 @@ export function OutcomeSheet({ request, onClose }: OutcomeSheetProps) {
       description={request?.body}
     >
       {request?.items && request.items.length > 0 && (
-        <section className="q-sheet__box" aria-label="What changed">
-          <h3 className="q-sheet__box-title">What changed</h3>
+        <section className="q-sheet__box" aria-label={t('whatChanged')}>
+          <h3 className="q-sheet__box-title">{t('whatChanged')}</h3>
           <ul className="q-sheet__list">
             {request.items.map((item) => (
               <li key={item}>{item}</li>
@@ -32,7 +33,7 @@ export function OutcomeSheet({ request, onClose }: OutcomeSheetProps) {
       <footer className="q-dialog__actions">
         <DialogClose>
           <button type="button" className="q-button q-button--primary">
-            Done
+            {t('done')}
           </button>
         </DialogClose>
       </footer>

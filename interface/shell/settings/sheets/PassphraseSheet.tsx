@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { isUsablePassphrase } from '../../../ai/data-tools';
 import { Dialog, DialogClose, QuietTextField } from '../../../ui';
 import type { PassphraseRequest } from './sheet-requests';
+import { sheetStrings } from './strings';
 import './sheets.css';
 
 interface PassphraseSheetProps {
@@ -18,7 +19,6 @@ interface PassphraseSheetProps {
 export function PassphraseSheet({ request, onClose, onSubmit }: PassphraseSheetProps) {
   return (
     <Dialog
-      lang="en"
       open={request !== null}
       onOpenChange={(open) => {
         if (!open) onClose();
@@ -43,7 +43,8 @@ function PassphraseForm({
   const submit = () => {
     if (ready) onSubmit(request, passphrase);
   };
-  const label = request.label || 'Backup passphrase';
+  const { t } = sheetStrings.useText();
+  const label = request.label || t('passphrase');
   return (
     <div className="q-sheet__form">
       <div className="q-sheet__field">
@@ -60,12 +61,12 @@ function PassphraseForm({
           // A passphrase is used whole, however long: a silent cut would lock the backup away.
           maxLength={Number.POSITIVE_INFINITY}
         />
-        <p className="q-sheet__hint">Use at least 8 characters.</p>
+        <p className="q-sheet__hint">{t('passphraseHint')}</p>
       </div>
       <footer className="q-dialog__actions">
         <DialogClose>
           <button type="button" className="q-button q-button--quiet">
-            Cancel
+            {t('cancel')}
           </button>
         </DialogClose>
         <button
