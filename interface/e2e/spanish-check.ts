@@ -73,7 +73,6 @@ export async function expectSpanish(page: Page, where: string) {
   expect(await page.evaluate(() => document.documentElement.lang), where).toBe('es');
 }
 
-
 /** Starts the interface in Spanish. */
 export async function inSpanish(page: Page): Promise<void> {
   await page.addInitScript(() => localStorage.setItem('norv.language', 'es'));
