@@ -17,3 +17,4 @@ export * from './search';
 export { entryTime } from './entry-memo';
 export * from './vocabulary';
 export * from './store';
+export { shownJournalDescription, shownJournalName } from './journal-names';

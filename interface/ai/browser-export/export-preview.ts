@@ -7,6 +7,7 @@ import {
   parseCalendarDate,
   type Entry,
   type Journal,
+  shownJournalName,
 } from '../../journal';
 import type { Language } from '../../ui';
 import {
@@ -148,7 +149,10 @@ export function exportPreview(input: ExportPreviewInput): ExportPreview {
     kept.length = defaultFileEntryLimit;
   }
 
-  const nameOf = new Map(input.journals.map((journal) => [journal.id, journal.name]));
+  // The built-in journals' first names are shown in the interface language, as everywhere.
+  const nameOf = new Map(
+    input.journals.map((journal) => [journal.id, shownJournalName(journal, language)]),
+  );
   const journalNames: string[] = [];
   const seen = new Set<string>();
   for (const { entry } of kept) {
