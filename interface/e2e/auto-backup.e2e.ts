@@ -117,21 +117,34 @@ describe('automatic backups', () => {
       .poll(() => card(page).textContent())
       .toContain('Passphrase saved in the system keychain.');
     await card(page).getByRole('button', { name: 'Back up now' }).click();
+    // On a slow machine the look 3 s after start can find the backup due once the folder and
+    // the passphrase are set, and make one of its own: each file counts, and each is whole.
+    let made = 0;
     await expect
-      .poll(() => statusLine(page).textContent(), { timeout: 30_000 })
-      .toMatch(new RegExp(`^Last backup: today at .+ · 1 kept in ${folder}$`));
+      .poll(
+        async () => {
+          const match = new RegExp(`^Last backup: today at .+ · (\\d+) kept in ${folder}$`).exec(
+            (await statusLine(page).textContent()) ?? '',
+          );
+          made = Number(match?.[1] ?? 0);
+          const idle = await card(page).getByRole('button', { name: 'Back up now' }).isEnabled();
+          return idle && made > 0 && (await backups(folder)).length === made;
+        },
+        { timeout: 30_000 },
+      )
+      .toBe(true);
+    expect(made).toBeLessThanOrEqual(2);
 
-    const [name] = await backups(folder);
-    expect(await backups(folder)).toHaveLength(1);
+    const names = await backups(folder);
     const exported = JSON.parse(
-      decrypt(await readFile(path.join(folder, name!), 'utf8'), passphrase),
+      decrypt(await readFile(path.join(folder, names.at(-1)!), 'utf8'), passphrase),
     );
     expect(exported).toMatchObject({ schema: 'quenby.data-export', version: 1 });
     expect(exported.data.entries).toEqual(entries);
 
     // The choice is in the vault; the passphrase is only in the keychain.
     const settings = JSON.parse((await stored(settingsKey)) ?? '{}') as Record<string, unknown>;
-    expect(settings).toMatchObject({ schedule: 'daily', folder, keep: 10, keptCount: 1 });
+    expect(settings).toMatchObject({ schedule: 'daily', folder, keep: 10, keptCount: made });
     expect(JSON.stringify(settings)).not.toContain(passphrase.trim());
     const kept = await call('quenby_get_cloud_provider_secret', { providerId: passphraseEntry });
     expect(kept.body).toBe(JSON.stringify(passphrase));

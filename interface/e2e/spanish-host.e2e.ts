@@ -114,6 +114,7 @@ describe('the host and the shared controls in Spanish', () => {
     expect(shown).toMatch(/^\d{1,2} [a-z]{3,4}\.? \d{4}$/);
     expect(shown).not.toMatch(englishCalendar);
     const clear = page.locator('.q-date-field__clear').first();
-    expect(await clear.getAttribute('aria-label')).toMatch(/^Borrar /);
+    // The field's own "Borrar …", or the wording of the screen that uses it.
+    expect(await clear.getAttribute('aria-label')).toMatch(/^(Borrar|Quitar) /);
   });
 });
